@@ -151,6 +151,8 @@ add_loomwork_layer(logic loomwork_domain
   ${LOOMWORK_SRC}/window_logic/boot_dialog.cpp
   ${LOOMWORK_SRC}/window_logic/update_messages.cpp
   ${LOOMWORK_SRC}/window_logic/soft_options_dialog.cpp
+  ${LOOMWORK_SRC}/window_logic/sheet_output.cpp
   ${LOOMWORK_SRC}/window_logic/commissioning_sheet_logic.cpp
+  ${LOOMWORK_SRC}/window_logic/site_window.cpp
   ${LOOMWORK_SRC}/window_logic/conf_archive.cpp
 )

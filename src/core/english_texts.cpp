@@ -655,6 +655,22 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1283] = "With this update the device moves to %1";
   for (int i = 1284; i <= 1299; ++i)
     t[i] = " ";
+  t[1284] = "Si&te";
+  t[1285] = "Every configuration of PROJECTS: its state, who answers, and updates in one pass";
+  t[1286] = "&Probe All";
+  t[1287] = "Select &Changed";
+  t[1288] = "Select &Failed";
+  t[1289] = "Re&try Failed";
+  t[1290] = "&Update Selected";
+  t[1291] = "Site &Report";
+  t[1292] = "&Stop";
+  t[1293] = "&Open";
+  t[1294] = "C&lose";
+  t[1295] = "Sho&w:";
+  t[1296] = "All";
+  t[1297] = "S&earch:";
+  t[1298] = "Changes";
+  t[1299] = "Reachable";
   t[1300] = "Refused";
   t[1301] = "Never sent";
   t[1302] = "Up to date";
@@ -663,6 +679,10 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1305] = "Record unreadable";
   for (int i = 1306; i <= 1309; ++i)
     t[i] = " ";
+  t[1306] = "This Pass";
+  t[1307] = "Answers";
+  t[1308] = "Silent";
+  t[1309] = "Probing...";
   t[1310] = "Site Report";
   t[1311] = "Site";
   t[1312] = "Folder";
@@ -679,6 +699,29 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1323] = "Remarks";
   for (int i = 1324; i <= 1399; ++i)
     t[i] = " ";
+  t[1324] = "Cannot probe: %1";
+  t[1325] = "Waiting";
+  t[1326] = "Image written";
+  t[1327] = "Probing";
+  t[1328] = "Answered";
+  t[1329] = "Descriptor written";
+  t[1330] = "Updater running";
+  t[1331] = "Updated";
+  t[1332] = "Updater still running";
+  t[1333] = "Not found";
+  t[1334] = "Failed";
+  t[1335] = "Cancelled";
+  t[1336] = "Refused: never sent";
+  t[1337] = "Not started";
+  t[1338] = "Pass ended: %1";
+  t[1339] = "Probe ended: %1 answer, %2 silent, %3 not probed";
+  t[1340] = "Update %1 devices one after another? Each is probed at its address now first; a silent one is skipped.";
+  t[1341] = "Select the configurations to update first.";
+  t[1342] = "The next update moves the device from %1 to this address.";
+  t[1343] = "Typed here: the address the device answers at now.";
+  t[1344] = "Never sent: F2 types the address a factory-fresh device answers at.";
+  t[1345] = "%1 of %2 shown";
+  t[1346] = "Sort &by:";
   t[1400] = "Set Modbus Access";
   t[1401] = "Set Modbus Access";
   t[1402] = "OK";

@@ -27,25 +27,6 @@ doc::Section about(const SiteReportFacts& facts, const TextTable& texts) {
   return s;
 }
 
-// The word for the state, with the counts of a change.
-std::string state_text(const UnitStatus& unit, const TextTable& texts) {
-  std::string word = texts.Get(unit_state_text(unit.state));
-  if (unit.state != UnitState::Changed) return word;
-  const std::array<std::string, 2> counts{std::to_string(unit.changes.fields),
-                                          std::to_string(unit.changes.channels)};
-  return word + ": " + fill_places(texts.Get(text_id::kSiteReportChanges), counts);
-}
-
-// A log that can't be read shows nothing here: the remarks say why.
-std::string last_attempt_text(const UnitStatus& unit, const TextTable& texts) {
-  if (unit.last_attempt) {
-    const LoggedAttempt& logged = unit.last_attempt->logged;
-    return logged.time + " " + logged_outcome_text(logged);
-  }
-  if (unit.log_unreadable || unit.state == UnitState::NotConfiguration) return {};
-  return texts.Get(text_id::kSiteReportNoAttempt);
-}
-
 // The checksum and the start of the SHA-256 of the image compiled now, for a
 // unit the updater would take; none when the files changed since their state
 // was decided and no longer compile.

@@ -1,6 +1,10 @@
 #include "site/unit_state_text.h"
 
+#include "core/text.h"
 #include "core/text_ids.h"
+#include "update/update_log.h"
+
+#include <array>
 
 namespace lw {
 
@@ -14,6 +18,28 @@ int unit_state_text(UnitState state) {
   case UnitState::RecordUnreadable: return text_id::kUnitRecordUnreadable;
   }
   return text_id::kNone;
+}
+
+std::string changes_text(const UnitStatus& unit, const TextTable& texts) {
+  if (unit.state != UnitState::Changed) return {};
+  const std::array<std::string, 2> counts{std::to_string(unit.changes.fields),
+                                          std::to_string(unit.changes.channels)};
+  return fill_places(texts.Get(text_id::kSiteReportChanges), counts);
+}
+
+std::string state_text(const UnitStatus& unit, const TextTable& texts) {
+  std::string word = texts.Get(unit_state_text(unit.state));
+  if (unit.state != UnitState::Changed) return word;
+  return word + ": " + changes_text(unit, texts);
+}
+
+std::string last_attempt_text(const UnitStatus& unit, const TextTable& texts) {
+  if (unit.last_attempt) {
+    const LoggedAttempt& logged = unit.last_attempt->logged;
+    return logged.time + " " + logged_outcome_text(logged);
+  }
+  if (unit.log_unreadable || unit.state == UnitState::NotConfiguration) return {};
+  return texts.Get(text_id::kSiteReportNoAttempt);
 }
 
 } // namespace lw

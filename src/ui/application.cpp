@@ -10,6 +10,7 @@
 #include "ui/par_gen_editor.h"
 #include "ui/plain_text.h"
 #include "ui/sheet_conf_dialog.h"
+#include "ui/site_window.h"
 #include "ui/soft_options_dialog.h"
 #include <QApplication>
 #include <type_traits>
@@ -60,6 +61,10 @@ Application::Application(Services services, const std::string& exe_dir) : folder
                       else
                         QApplication::restoreOverrideCursor();
                     }};
+  const SheetPorts sheet{services.messages, services.files, services.urls, services.wall, services.pdf};
+  FSite = add(
+      new TFSite(folders, catalogue, {sheet, ports, {services.wall, services.log}, services.make_echo}, main),
+      kReapplies);
   FBoot = add(new TFBoot(folders, settings, conf, catalogue, services.messages, std::move(ports),
                          {services.wall, services.log}, main),
               kSkips);

@@ -12,6 +12,7 @@
 #include "platform/url_opener.h"
 #include "ui/qt_ports.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class TFAbout;
 class TFDMXDefVal;
 class TFParGen2;
 class TFBoot;
+class TFSite;
 class TFSoftOptions;
 class Translatable;
 
@@ -45,6 +47,8 @@ struct Services {
   LineAppender& log;
   PdfRenderer* pdf;   // null: the sheet is written as HTML only
   std::string server; // the vendor's web server: scheme, host and port
+  // One echo client for each probe the site window has in flight.
+  std::function<std::unique_ptr<EchoClient>()> make_echo = [] { return std::make_unique<IcmpEchoClient>(); };
 };
 
 // Whether a language change re-applies a window's texts; the others keep
@@ -85,6 +89,7 @@ public:
   TFSoftOptions* FSoftOptions = nullptr;
   TFDMXDefVal* FDMXDefVal = nullptr;
   TFBoot* FBoot = nullptr;
+  TFSite* FSite = nullptr;
   TFParGen2* FParGen2 = nullptr;
 
 private:

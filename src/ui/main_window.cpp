@@ -12,6 +12,7 @@
 #include "ui/par_gen_editor.h"
 #include "ui/qt_text.h"
 #include "ui/sheet_conf_dialog.h"
+#include "ui/site_window.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/widgets.h"
 
@@ -104,6 +105,8 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
   Btn_CreateBin = make_step_button(80, stepTop(4), "Btn_CreateBin", ":/icons/update.svg");
   // Beside step 4: the record of what it sends, to hand to the customer.
   Btn_Report = make_step_button(258, stepTop(4), "Btn_Report", ":/icons/report.svg");
+  // The same for every unit of the site at once; it needs no configuration open.
+  Btn_Site = make_step_button(436, stepTop(4), "Btn_Site", ":/icons/site.svg");
   Btn_ModM_SetAccess = make_step_button(80, stepTop(5), "Btn_ModM_SetAccess", ":/icons/comm.svg");
   Btn_ModM_SetAccess->hide();
 
@@ -143,6 +146,7 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
                                        {Btn_Sheet, 219, 220},
                                        {Btn_CreateBin, 17, 26},
                                        {Btn_Report, text_id::kSheetButton, text_id::kSheetButtonHint},
+                                       {Btn_Site, text_id::kSiteButton, text_id::kSiteButtonHint},
                                        {Btn_Prm_Gen, 20, 24},
                                        {Btn_DMX_Default, 21, 25}});
   Set_Lang();
@@ -191,6 +195,7 @@ void TFLoomworkeFirmWare::Btn_Click(QObject* sender) {
       {&TFLoomworkeFirmWare::Btn_New, MainButton::New},
       {&TFLoomworkeFirmWare::Btn_Open, MainButton::Open},
       {&TFLoomworkeFirmWare::Btn_Sheet, MainButton::Sheet},
+      {&TFLoomworkeFirmWare::Btn_Site, MainButton::Site},
       {&TFLoomworkeFirmWare::Btn_Close, MainButton::Close},
       {&TFLoomworkeFirmWare::Btn_Info, MainButton::Info},
       {&TFLoomworkeFirmWare::Btn_Opz, MainButton::Options},
@@ -218,6 +223,11 @@ std::optional<std::string> TFLoomworkeFirmWare::show_open_conf() {
 
 void TFLoomworkeFirmWare::show_sheet_conf() {
   if (windows_) windows_->FSheetConf->exec();
+}
+
+std::optional<std::string> TFLoomworkeFirmWare::show_site() {
+  if (!windows_ || windows_->FSite->exec() != QDialog::Accepted) return std::nullopt;
+  return windows_->FSite->chosen();
 }
 
 void TFLoomworkeFirmWare::show_about() {

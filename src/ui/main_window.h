@@ -39,6 +39,7 @@ public:
   bool show_new_project() override;
   std::optional<std::string> show_open_conf() override;
   void show_sheet_conf() override;
+  std::optional<std::string> show_site() override;
   void show_about() override;
   bool show_options() override;
   void show_par_gen() override;
@@ -67,6 +68,7 @@ public:
   QPushButton* Btn_DMX_Default;
   QPushButton* Btn_CreateBin;
   QPushButton* Btn_Report;
+  QPushButton* Btn_Site;
   QPushButton* Btn_ModM_SetAccess;
   LinkLabel* L_Quorvex;
   QFrame* Shape1;

@@ -1,4 +1,6 @@
 #pragma once
+#include "window_logic/sheet_output.h"
+
 #include <optional>
 #include <string>
 
@@ -6,19 +8,6 @@ namespace lw {
 
 struct OpenConfiguration;
 struct Catalogue;
-class UserMessages;
-class FilePicker;
-class UrlOpener;
-class WallClock;
-class PdfRenderer;
-
-struct SheetPorts {
-  UserMessages& messages;
-  FilePicker& files;
-  UrlOpener& urls;
-  WallClock& wall;
-  PdfRenderer* pdf; // null where the program has no PDF writer
-};
 
 // The commissioning sheet of the open configuration, beside step 4.
 class CommissioningSheetLogic {
@@ -35,6 +24,7 @@ public:
 
 private:
   std::string suggestion() const;
+  doc::Document sheet() const;
 
   const OpenConfiguration& conf_;
   const Catalogue& catalogue_;

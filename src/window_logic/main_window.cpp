@@ -63,11 +63,16 @@ void MainWindowLogic::Create_New_Project() {
 }
 
 void MainWindowLogic::Open_Project() {
-  auto chosen = view_->show_open_conf();
-  if (!chosen) return;
+  if (auto chosen = view_->show_open_conf()) open_named(*chosen);
+}
+
+void MainWindowLogic::Open_Site() {
+  if (auto chosen = view_->show_site()) open_named(*chosen);
+}
+
+void MainWindowLogic::open_named(const std::string& name) {
   // The folder's existence is not tested again; only a name that would lead
   // out of PROJECTS is kept closed.
-  const std::string& name = *chosen;
   bool inside = !name.empty() && stays_in_projects(name);
   conf_ = configuration_at(name, inside ? fs::join(folders_.Projects_Dir, name) : std::string());
   show_labels();
@@ -102,6 +107,7 @@ void MainWindowLogic::Btn_Click(MainButton button) {
   case MainButton::New: Create_New_Project(); return;
   case MainButton::Open: Open_Project(); return;
   case MainButton::Sheet: view_->show_sheet_conf(); return;
+  case MainButton::Site: Open_Site(); return;
   case MainButton::Close: view_->close_main(); return;
   case MainButton::Info: view_->show_about(); return;
   case MainButton::Options:

@@ -15,7 +15,7 @@ struct Catalogue;
 class UrlOpener;
 class HttpClient;
 
-enum class MainButton { New, Open, Sheet, Close, Info, Options, ParGen, DmxDefault, CreateBin, Report };
+enum class MainButton { New, Open, Sheet, Site, Close, Info, Options, ParGen, DmxDefault, CreateBin, Report };
 
 // What the main window's logic asks of its view: the dialogs it opens and the
 // few things it shows. The Qt window implements it; tests fake it.
@@ -27,6 +27,8 @@ public:
   virtual std::optional<std::string> show_open_conf() = 0;
   // The dialog that makes configurations from a site sheet.
   virtual void show_sheet_conf() = 0;
+  // The site window; the configuration to open when the user chose one.
+  virtual std::optional<std::string> show_site() = 0;
   virtual void show_about() = 0;
   virtual bool show_options() = 0;
   virtual void show_par_gen() = 0;
@@ -64,6 +66,8 @@ public:
   void Btn_Click(MainButton button);
   void Create_New_Project();
   void Open_Project();
+  // The site window, which opens a configuration as the open dialog does.
+  void Open_Site();
   void L_QuorvexClick();
   // The version check's tick: stopped for the check, then every two hours.
   void Timer_UpdateTimer();
@@ -79,6 +83,7 @@ public:
 
 private:
   void show_labels();
+  void open_named(const std::string& name);
   // Writes the settings; a failure is shown.
   void save_settings();
 

@@ -37,9 +37,15 @@ static_assert(indexed_by_kind(kMessages));
 
 OutcomeMessage outcome_message(Kind kind) { return kMessages[static_cast<std::size_t>(kind)].message; }
 
+std::string outcome_text(const Catalogue& catalogue, const UpdateOutcome& outcome) {
+  OutcomeMessage m = outcome_message(outcome.kind);
+  if (m.kind == MessageKind::None) return {};
+  return m.text_index ? catalogue.text(m.text_index) : outcome.system_text;
+}
+
 void Show_Outcome(UserMessages& messages, const Catalogue& catalogue, const UpdateOutcome& outcome) {
   OutcomeMessage m = outcome_message(outcome.kind);
-  const std::string& text = m.text_index ? catalogue.text(m.text_index) : outcome.system_text;
+  const std::string text = outcome_text(catalogue, outcome);
   if (m.kind == MessageKind::Error) messages.error(text);
   if (m.kind == MessageKind::Warning) messages.warning(text);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "update/outcome.h"
 
+#include <string>
+
 namespace lw {
 
 struct Catalogue;
@@ -16,6 +18,9 @@ struct OutcomeMessage {
 };
 
 OutcomeMessage outcome_message(UpdateOutcome::Kind kind);
+
+// The text of the outcome's message; empty for an outcome that shows none.
+std::string outcome_text(const Catalogue& catalogue, const UpdateOutcome& outcome);
 
 // Shows the outcome's message, if it has one.
 void Show_Outcome(UserMessages& messages, const Catalogue& catalogue, const UpdateOutcome& outcome);

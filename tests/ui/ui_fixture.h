@@ -1,4 +1,5 @@
 #pragma once
+#include "echo_network.h"
 #include "fakes.h"
 #include "program_folder.h"
 #include "temp_dir.h"
@@ -17,9 +18,10 @@ namespace lw::test {
 struct UiFixture {
   explicit UiFixture(const std::function<void(const TempDir&)>& prepare = {}) {
     if (prepare) prepare(dir);
-    app = std::make_unique<ui::Application>(ui::Services{messages, urls, echo, clock, launcher, http, files,
-                                                         wall, log, &pdf, "http://127.0.0.1:9"},
-                                            dir.path());
+    app = std::make_unique<ui::Application>(
+        ui::Services{messages, urls, echo, clock, launcher, http, files, wall, log, &pdf,
+                     "http://127.0.0.1:9", [this] { return std::make_unique<NetworkEcho>(network); }},
+        dir.path());
   }
   void open_configuration(const std::string& name) { app->conf = made_configuration(app->folders, name); }
   TempDir dir;
@@ -33,6 +35,7 @@ struct UiFixture {
   FakeWallClock wall;
   FakeAppender log;
   QtPdfRenderer pdf;
+  FakeNetwork network; // what the site window's probes reach
   std::unique_ptr<ui::Application> app;
 };
 

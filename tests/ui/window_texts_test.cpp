@@ -3,6 +3,7 @@
 #include "ui/dmx_editor.h"
 #include "ui/duplicate_conf_dialog.h"
 #include "ui/main_window.h"
+#include "ui/site_window.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
 #include "ui/par_gen_editor.h"
@@ -65,6 +66,7 @@ const WindowTexts kWindows[] = {
       {"Btn_New", 15, 22},
       {"Btn_Open", 16, 23},
       {"Btn_Sheet", 219, 220},
+      {"Btn_Site", lw::text_id::kSiteButton, lw::text_id::kSiteButtonHint},
       {"Btn_CreateBin", 17, 26},
       {"Btn_Prm_Gen", 20, 24},
       {"Btn_DMX_Default", 21, 25}}},
@@ -125,6 +127,24 @@ const WindowTexts kWindows[] = {
       {"Btn_Cancel", 313},
       {"CB_Soft_Set_Jump_Table", 320},
       {"CB_DoubleClick_Auto_Size", 321}}},
+    {"FSite",
+     {{"FSite", lw::text_id::kSiteReportSite},
+      {"L_SW_Desc", lw::text_id::kSiteButtonHint},
+      {"L_Filter", lw::text_id::kSiteFilter},
+      {"L_Search", lw::text_id::kSiteSearch},
+      {"L_Sort", lw::text_id::kSiteSort},
+      {"Btn_ProbeAll", lw::text_id::kSiteProbeAll},
+      {"Btn_SelectChanged", lw::text_id::kSiteSelectChanged},
+      {"Btn_SelectFailed", lw::text_id::kSiteSelectFailed},
+      {"Btn_UpdateSelected", lw::text_id::kSiteUpdateSelected},
+      {"Btn_RetryFailed", lw::text_id::kSiteRetryFailed},
+      {"Btn_Stop", lw::text_id::kSiteStop},
+      {"L_Update_Option", 814},
+      {"CB_Update_Options", kNone, 832},
+      {"CB_Update_Option_Read_Back", 818, 833},
+      {"Btn_Report", lw::text_id::kSiteReportButton},
+      {"Btn_Open", lw::text_id::kSiteOpen},
+      {"Btn_Close", lw::text_id::kSiteClose}}},
     {"FDMXDefVal", {{"FDMXDefVal", 500}, {"L_SW_Desc", 501}, {"Btn_OK", 502, 511}, {"Btn_Cancel", 503, 512}}},
     {"FBoot",
      {{"FBoot", 802},
@@ -285,6 +305,7 @@ private slots:
                                                    a.FSheetConf,
                                                    a.FSoftOptions,
                                                    a.FDMXDefVal,
+                                                   a.FSite,
                                                    a.FParGen2};
     QVERIFY(a.language_order() == expected);
   }

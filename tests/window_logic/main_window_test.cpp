@@ -18,6 +18,10 @@ public:
     return open_choice;
   }
   void show_sheet_conf() override { opened("sheet"); }
+  std::optional<std::string> show_site() override {
+    opened("site");
+    return site_choice;
+  }
   void show_about() override { opened("about"); }
   bool show_options() override { return opened("options"), options_ok; }
   void show_par_gen() override { opened("pargen"); }
@@ -39,6 +43,7 @@ public:
   std::pair<std::string, std::string> labels;
   bool new_ok = false, options_ok = false;
   std::optional<std::string> open_choice;
+  std::optional<std::string> site_choice;
 };
 
 // The window's creation runs the start-up itself.
@@ -82,6 +87,22 @@ TEST_F(MainLogic, EveryButtonReachesItsWindowWithAConfigurationOpen) {
 TEST_F(MainLogic, SheetNeedsNoOpenConfiguration) {
   logic.Btn_Click(MainButton::Sheet);
   EXPECT_EQ(view.log, std::vector<std::string>{"sheet"});
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// The site window lists every configuration, open or not, and opens the one
+// chosen there as the open dialog does; closed without a choice, it leaves
+// the open one open.
+TEST_F(MainLogic, SiteOpensTheConfigurationChosenThere) {
+  stdfs::create_directories(dir.file("PROJECTS/Hall B"));
+  conf = configuration_at("Keep", dir.file("PROJECTS/Keep"));
+  logic.Btn_Click(MainButton::Site);
+  EXPECT_EQ(conf.Conf_Name, "Keep");
+  view.site_choice = "Hall B";
+  logic.Btn_Click(MainButton::Site);
+  EXPECT_EQ(view.log, (std::vector<std::string>{"site", "site"}));
+  EXPECT_EQ(conf.Conf_Dir, dir.file("PROJECTS/Hall B"));
+  EXPECT_EQ(view.labels.second, "Hall B");
   EXPECT_TRUE(messages.shown.empty());
 }
 
