@@ -7,7 +7,6 @@
 
 namespace lw::cli {
 
-namespace {
 std::string joined(const std::vector<std::string_view>& values, std::string_view separator,
                    std::string_view last_separator) {
   std::string out;
@@ -18,6 +17,7 @@ std::string joined(const std::vector<std::string_view>& values, std::string_view
   return out;
 }
 
+namespace {
 // What the usage line shows for the option's value; empty for a flag.
 std::string shown_value(const Option& option) {
   return option.allowed.empty() ? std::string(option.value) : joined(option.allowed, "|", "|");
@@ -35,7 +35,7 @@ std::size_t required_positionals(const Syntax& syntax) {
 // --help where an option may stand asks for the help whatever else is
 // wrong; after an option taking a value it is that value.
 bool asks_help(const Syntax& syntax, const Args& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size() && args[i] != kEndOfOptions; ++i) {
     if (args[i] == kHelpOption) return true;
     const Option* option = option_named(syntax, args[i]);
     if (option && !shown_value(*option).empty()) ++i;
@@ -83,11 +83,16 @@ std::optional<Parsed> parse(std::string_view command, const Syntax& syntax, cons
     out.help = true;
     return out;
   }
+  bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const Option* option = option_named(syntax, arg);
+    if (arg == kEndOfOptions && !options_ended) {
+      options_ended = true;
+      continue;
+    }
+    const Option* option = options_ended ? nullptr : option_named(syntax, arg);
     if (!option) {
-      if (arg.starts_with("-")) return usage("unknown option " + arg);
+      if (arg.starts_with("-") && !options_ended) return usage("unknown option " + arg);
       if (out.positionals.size() == syntax.positionals.size()) return usage("one argument too many: " + arg);
       out.positionals.push_back(arg);
       continue;
@@ -101,10 +106,8 @@ std::optional<Parsed> parse(std::string_view command, const Syntax& syntax, cons
     }
     if (i + 1 == args.size() || args[i + 1].empty()) return usage(arg + " needs " + shown_value(*option));
     const std::string& value = args[++i];
-    if (!option->allowed.empty() && std::ranges::find(option->allowed, value) == option->allowed.end()) {
-      complain(err, command) << arg << " takes " << joined(option->allowed, ", ", " or ") << "\n";
-      return std::nullopt;
-    }
+    if (!option->allowed.empty() && std::ranges::find(option->allowed, value) == option->allowed.end())
+      return usage(arg + " takes " + joined(option->allowed, ", ", " or ") + ", not " + value);
     out.options[arg] = value;
   }
   if (out.positionals.size() < required_positionals(syntax))

@@ -48,6 +48,9 @@ struct Syntax {
 // An option after the command that asks for its help, where an option may
 // stand; never the value of another option.
 inline constexpr std::string_view kHelpOption = "--help";
+// Ends the options: whatever follows is an argument, even one starting with
+// "-" (a file named "-x"), and --help after it is no longer the help.
+inline constexpr std::string_view kEndOfOptions = "--";
 
 struct Parsed {
   std::string_view command;
@@ -59,6 +62,10 @@ struct Parsed {
   bool has(std::string_view option) const { return options.contains(option); }
   std::string value(std::string_view option, std::string fallback = {}) const;
 };
+
+// "a, b or c" of {"a", "b", "c"} and ", ", " or ".
+std::string joined(const std::vector<std::string_view>& values, std::string_view separator,
+                   std::string_view last_separator);
 
 // "NAME ARGS...", as the usage error and the help show it.
 std::string synopsis(std::string_view command, const Syntax& syntax);

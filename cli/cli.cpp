@@ -22,12 +22,20 @@ std::size_t words_named(const Command& command, const Args& args) {
                                                                                                          : 0;
 }
 
-// The unknown command as typed: after the first word of a command with
-// subcommands, the subcommand too.
-std::string unknown_name(const Args& args) {
-  for (const auto& command : commands())
-    if (command.name.starts_with(args[0] + " ")) return args.size() > 1 ? args[0] + " " + args[1] : args[0];
-  return args[0];
+// `dmx`, `dmx --help` and `dmx exprot`: the first word of commands with
+// subcommands and no command itself. kExitOk after its help, else kExitUsage
+// after naming what is missing or unknown and the subcommands there are.
+int group_without_subcommand(const Args& args, Io& io) {
+  const std::string& group = args[0];
+  if (args.size() > 1 && args[1] == kHelpOption) {
+    io.out << group_help(group);
+    return kExitOk;
+  }
+  const std::string choices = joined(subcommand_words(group), ", ", " or ");
+  complain(io.err, group) << (args.size() == 1 ? "missing subcommand, "
+                                               : "unknown subcommand " + utf8::printable(args[1]) + ", not ")
+                          << choices << " (try " << group << " --help)\n";
+  return kExitUsage;
 }
 } // namespace
 
@@ -91,7 +99,8 @@ int run(const Args& args, Io& io) {
     return words_named(a, args) < words_named(b, args);
   });
   if (words_named(*command, args) == 0) {
-    io.err << "loomwork-cli: unknown command '" << utf8::printable(unknown_name(args)) << "' (try --help)\n";
+    if (!subcommands(args[0]).empty()) return group_without_subcommand(args, io);
+    io.err << "loomwork-cli: unknown command '" << utf8::printable(args[0]) << "' (try --help)\n";
     return kExitUsage;
   }
   auto words = static_cast<long>(words_named(*command, args));
@@ -105,10 +114,10 @@ int run(const Args& args, Io& io) {
   try {
     return command->handler(*parsed, io);
   } catch (const NotWritten& e) {
-    io.err << e.what() << "\n";
+    complain(io.err, command->name) << e.what() << "\n";
     return kExitNotWritten;
   } catch (const FileError& e) {
-    io.err << e.what() << "\n";
+    complain(io.err, command->name) << e.what() << "\n";
     return kExitUnreadable;
   }
 }

@@ -27,21 +27,37 @@ struct Io {
 
 using Handler = int (*)(const Parsed& args, Io& io);
 
+// What a command's exit status tells a script; a usage error's status is
+// every command's and is not repeated in the rows.
+struct ExitMeaning {
+  int status;
+  std::string_view meaning;
+};
+
 // One command of the companion: dispatch, its usage line, its line in
 // --help, its own help and the checks of its folders all come from its row.
 struct Command {
   std::string_view name; // one word, or two for a command with subcommands ("dmx export")
   Syntax syntax;
   std::string_view summary;
+  std::vector<ExitMeaning> exits;
   Handler handler;
   std::vector<std::string_view> aliases = {};
 };
 
 const std::vector<Command>& commands();
 std::string help_text();
-// `loomwork-cli COMMAND --help`: its usage, its summary and a line for each
-// argument and option.
+// `loomwork-cli COMMAND --help`: its usage, its summary, a line for each
+// argument and option, the commands its name begins (`check --site` for
+// `check`) and its exit statuses.
 std::string command_help(const Command& command);
+// The commands whose name is `first_word` and one more ("dmx" gives "dmx
+// export" and "dmx import"); none for a word that begins no such command.
+std::vector<const Command*> subcommands(std::string_view first_word);
+// Their second words: "export" and "import" for "dmx".
+std::vector<std::string_view> subcommand_words(std::string_view first_word);
+// `loomwork-cli dmx --help`: each subcommand's usage and summary.
+std::string group_help(std::string_view first_word);
 
 int run(const Args& args, Io& io);
 

@@ -79,7 +79,7 @@ int cmd_batch(const Parsed& args, Io& io) {
       return true;
     });
   } catch (const FileError& e) {
-    io.err << e.what() << "\n";
+    complain(io.err, args.command) << e.what() << "\n";
     io.out << "stopped: " << made << " of " << plan.units.size() << " configurations made\n";
     return kExitNotWritten;
   }
@@ -99,7 +99,8 @@ int cmd_sheet(const Parsed& args, Io& io) {
   for (const SiteEntry& entry : site_entries(dir)) {
     const std::string& name = entry.name;
     if (entry.not_configuration) {
-      io.err << utf8::printable(fs::join(dir, name)) << ": skipped: " << *entry.not_configuration << "\n";
+      complain(io.err, args.command) << utf8::printable(fs::join(dir, name))
+                                     << ": skipped: " << *entry.not_configuration << "\n";
       continue;
     }
     std::string path = fs::join(fs::join(dir, name), kParGenFile);
@@ -107,7 +108,7 @@ int cmd_sheet(const Parsed& args, Io& io) {
     try {
       units.push_back({0, utf8::printable(name), Load_Par_Gen(path)});
     } catch (const FileError& e) {
-      io.err << e.what() << "\n";
+      complain(io.err, args.command) << e.what() << "\n";
       unreadable = true;
     }
   }

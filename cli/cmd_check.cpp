@@ -18,13 +18,14 @@ namespace {
 // The two editors' tests on the stored files, as opening each editor and
 // pressing OK would run them: the verdict after `prefix`, and check's exit
 // status for it.
-int print_verdict(const std::string& dir, const std::string& prefix, const TextTable& texts, Io& io) {
+int print_verdict(const Parsed& args, const std::string& dir, const std::string& prefix,
+                  const TextTable& texts, Io& io) {
   try {
     auto failure = stored_files_failure(fs::join(dir, kParGenFile), fs::join(dir, kDmxDefaultFile), texts);
     io.out << prefix << (failure ? *failure : "OK") << "\n";
     return failure ? kExitTestFailed : kExitOk;
   } catch (const FileError& e) {
-    io.err << e.what() << "\n";
+    complain(io.err, args.command) << e.what() << "\n";
     return kExitUnreadable;
   }
 }
@@ -43,7 +44,7 @@ std::vector<SiteUnit> site_of(const std::string& conf_dir) {
 int cmd_check(const Parsed& args, Io& io) {
   const std::string& dir = args.positionals[0];
   TextTable texts = english_texts();
-  int status = print_verdict(dir, "", texts, io);
+  int status = print_verdict(args, dir, "", texts, io);
   // A ParGen.xml that can't be read tells no address.
   if (status == kExitUnreadable) return status;
   std::string conf_dir = absolute_folder(dir);
@@ -53,7 +54,7 @@ int cmd_check(const Parsed& args, Io& io) {
         texts, io);
   } catch (const FileError& e) {
     // Changed since the verdict; the verdict stands.
-    io.err << e.what() << "\n";
+    complain(io.err, args.command) << e.what() << "\n";
   }
   return status;
 }
@@ -71,7 +72,7 @@ int cmd_check_site(const Parsed& args, Io& io) {
       io.out << utf8::printable(name) << ": skipped: " << *entry.not_configuration << "\n";
       continue;
     }
-    int status = print_verdict(fs::join(dir, name), utf8::printable(name) + ": ", texts, io);
+    int status = print_verdict(args, fs::join(dir, name), utf8::printable(name) + ": ", texts, io);
     failed |= status == kExitTestFailed;
     unreadable |= status == kExitUnreadable;
   }

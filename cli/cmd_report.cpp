@@ -33,7 +33,8 @@ std::optional<Catalogue> sheet_language(const Parsed& args, Io& io) {
     name = read_settings_file(settings_file(folders.App_Dir).path).settings.Language_Name;
   }
   Catalogue catalogue;
-  if (auto problem = Load_Language(catalogue, folders.Language_Dir, name)) io.err << *problem << "\n";
+  if (auto problem = Load_Language(catalogue, folders.Language_Dir, name))
+    complain(io.err, args.command) << utf8::printable(*problem) << "\n";
   return catalogue;
 }
 } // namespace

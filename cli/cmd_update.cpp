@@ -45,8 +45,8 @@ int cmd_update(const Parsed& args, Io& io) {
   const RecordedUpdate recorded = Update_Configuration(request, texts, system.ports, system.record);
   // The update has run whatever became of its record; a script still learns
   // of a record missing from stderr.
-  report_record_failures(recorded.failures, "", io);
-  return report_update(recorded.outcome, texts, io);
+  report_record_failures(recorded.failures, args.command, "", io);
+  return report_update(recorded.outcome, args.command, texts, io);
 }
 
 } // namespace lw::cli

@@ -113,7 +113,8 @@ int cmd_update_site(const Parsed& args, Io& io) {
   watch.started = [&](std::size_t k) { io.out << unit_start(units[k]) << std::flush; };
   watch.finished = [&](std::size_t k, const PassUnitResult& result) {
     io.out << unit_end(result, site[picked[k]], texts);
-    report_record_failures(result.record, utf8::printable(units[k].name, kShownNameChars) + ": ", io);
+    report_record_failures(result.record, args.command,
+                           utf8::printable(units[k].name, kShownNameChars) + ": ", io);
   };
   const PassSummary summary = Run_Pass(units, settings, texts, system.ports, system.record, watch);
   io.out << summary_line(summary);

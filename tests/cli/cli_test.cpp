@@ -1,5 +1,6 @@
 #include "cli_run.h"
 #include "folder_tree.h"
+#include "formats/utf8.h"
 #include "projects/configuration_folder.h"
 #include "temp_dir.h"
 
@@ -11,15 +12,8 @@ namespace lw {
 namespace {
 
 using test::CliRun;
+using test::command_words;
 using test::run_cli;
-
-// The words that name the command: "dmx export" is two arguments.
-cli::Args command_words(const cli::Command& command) {
-  cli::Args words;
-  for (auto word : std::views::split(command.name, ' '))
-    words.emplace_back(word.begin(), word.end());
-  return words;
-}
 
 // The usage line of every command, as the companion has always printed it.
 const std::map<std::string_view, std::string> kSynopses{
@@ -133,7 +127,10 @@ TEST(CliCommands, HelpKeepsItsLayout) {
       "  check-update [--server URL]\n"
       "                            ask the vendor's server (or URL) for a newer version: newer or none\n"
       "  --help                    show this help\n"
-      "  --version                 print the configurator's version\n");
+      "  --version                 print the configurator's version\n"
+      "\n"
+      "COMMAND --help explains each argument and option of COMMAND and gives its exit statuses.\n"
+      "An argument that starts with - goes after --, which ends the options.\n");
   for (const char* alias : {"-h", "help"})
     EXPECT_EQ(run_cli(dir.path(), {alias, "whatever"}).out, run_cli(dir.path(), {"--help"}).out) << alias;
 }
@@ -144,12 +141,7 @@ TEST(CliCommands, UnknownCommandIsAUsageError) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "loomwork-cli: unknown command 'frobnicate' (try --help)\n");
   EXPECT_EQ(r.out, "");
-  for (const cli::Args& args : {cli::Args{"dmx"}, cli::Args{"dmx", "exprot", "."}}) {
-    r = run_cli(dir.path(), args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "loomwork-cli: unknown command '" + (args.size() > 1 ? "dmx " + args[1] : "dmx") +
-                         "' (try --help)\n");
-  }
+  EXPECT_EQ(run_cli(dir.path(), {"\x1B[2J\r"}).err, "loomwork-cli: unknown command '?[2J?' (try --help)\n");
   // A two-word command is two arguments, never one with a blank in it.
   EXPECT_EQ(run_cli(dir.path(), {"dmx export", "."}).status, 2);
 }
@@ -224,23 +216,39 @@ TEST(CliCommands, CommandHelpKeepsItsLayout) {
       "  --option 0|1|2            0 firmware and configuration, 1 firmware alone, 2 configuration alone "
       "(default: 0)\n"
       "  --no-read-back            the updater does not read back what it wrote\n"
-      "  -o FILE                   write it there (default: Ethernet_Update.xml beside the program)\n");
-  EXPECT_EQ(
-      run_cli(dir.path(), {"check", "--site", "--help"}).out,
-      "usage: loomwork-cli check --site [PROJECTS_DIR]\n"
+      "  -o FILE                   write it there (default: Ethernet_Update.xml beside the program)\n"
       "\n"
-      "check every configuration in PROJECTS_DIR (default: PROJECTS beside the program), then their "
-      "addressing\n"
-      "\n"
-      "arguments:\n"
-      "  PROJECTS_DIR              a folder of configurations (default: PROJECTS beside the program)\n");
+      "exit status:\n"
+      "  0  the descriptor written\n"
+      "  1  not written; what was there stays\n"
+      "  2  an address the probe would refuse\n"
+      "  2  a usage error: bad arguments, or a folder not of the kind asked\n");
+  EXPECT_EQ(run_cli(dir.path(), {"check", "--site", "--help"}).out,
+            "usage: loomwork-cli check --site [PROJECTS_DIR]\n"
+            "\n"
+            "check every configuration in PROJECTS_DIR (default: PROJECTS beside the program), then their "
+            "addressing\n"
+            "\n"
+            "arguments:\n"
+            "  PROJECTS_DIR              a folder of configurations (default: PROJECTS beside the program)\n"
+            "\n"
+            "exit status:\n"
+            "  0  every configuration OK\n"
+            "  1  a test failed\n"
+            "  2  a file can't be read or parsed\n"
+            "  2  a usage error: bad arguments, or a folder not of the kind asked\n");
   EXPECT_EQ(run_cli(dir.path(), {"check-update", "--help"}).out,
             "usage: loomwork-cli check-update [--server URL]\n"
             "\n"
             "ask the vendor's server (or URL) for a newer version: newer or none\n"
             "\n"
             "options:\n"
-            "  --server URL              ask this server (default: the vendor's)\n");
+            "  --server URL              ask this server (default: the vendor's)\n"
+            "\n"
+            "exit status:\n"
+            "  0  answered\n"
+            "  2  a usage error: bad arguments, or a folder not of the kind asked\n"
+            "  3  the server could not be asked\n");
 }
 
 // The help is all a command does when asked for it; --help as an option's
@@ -336,6 +344,88 @@ TEST(CliCommands, AConfigurationIsNoFolderOfConfigurations) {
       }
   }
   EXPECT_GE(checked, 3u); // the site commands and import-image's --projects at least
+  EXPECT_EQ(test::tree(dir.path()), before);
+}
+
+// Each kind of slip on the command line is named, with the option or
+// argument at fault, after the command; nothing runs and the status is 2.
+TEST(CliCommands, EachUsageErrorNamesWhatIsWrong) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.file("PROJECTS/A/bin"));
+  const std::string conf = dir.file("PROJECTS/A");
+  const auto before = test::tree(dir.path());
+  const std::pair<cli::Args, std::string> slips[] = {
+      {{"compile", conf, "--bogus"}, "compile: unknown option --bogus"},
+      {{"compile", conf, "-x"}, "compile: unknown option -x"},
+      {{"compile", conf, "-o"}, "compile: -o needs FILE"},
+      {{"compile", conf, "-o", ""}, "compile: -o needs FILE"},
+      {{"update", conf, "--ip", "1.2.3.4", "--option", "7"}, "update: --option takes 0, 1 or 2, not 7"},
+      {{"update", "--site", "--only", "sent"},
+       "update --site: --only takes changed, never-sent or failed, not sent"},
+      {{"duplicate", conf}, "duplicate: missing NEW_NAME"},
+      {{"export", conf}, "export: missing -o"},
+      {{"update", conf}, "update: missing --ip"},
+      {{"inspect", "a", "b"}, "inspect: one argument too many: b"},
+      {{"texts", "English"}, "texts: one argument too many: English"},
+      {{"compile", conf, "-o", "a", "-o", "b"}, "compile: -o given twice"},
+      {{"site", "--json", "--probe", "--json"}, "site: --json given twice"},
+      {{"report", "--site", "-o", "a.html", "--language", "English", "--language", "Deutsch"},
+       "report --site: --language given twice"},
+      {{"compile", "--", conf, "-o", "b"}, "compile: one argument too many: -o"},
+      // After -- an argument starting with - is an argument, checked as its kind says.
+      {{"check", "--", "-x"}, "check: -x is not a folder"},
+  };
+  for (const auto& [args, what] : slips) {
+    const CliRun r = run_cli(dir.path(), args);
+    EXPECT_EQ(r.status, 2) << what;
+    EXPECT_TRUE(r.err.starts_with("loomwork-cli " + what)) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "") << what;
+  }
+  EXPECT_EQ(test::tree(dir.path()), before);
+}
+
+// Whether text holds no control character but the tab and the line end.
+::testing::AssertionResult printable(const std::string& text) {
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == '\x7F')
+      return ::testing::AssertionFailure() << "a control character in: " << utf8::printable(text);
+  return ::testing::AssertionSuccess();
+}
+
+// Every command given arguments full of control characters (folders,
+// files, names and values that are none of them) says so without one
+// reaching the terminal, each line of standard error after the command's
+// name, the runtime's complaints (a file that can't be read) as the usage
+// errors.
+TEST(CliCommands, HostileArgumentsNeverReachTheTerminalRaw) {
+  test::TempDir dir;
+  const std::string evil = "Ev\x1B[31mil\r\x07X\xC2\x9B";
+  const auto before = test::tree(dir.path());
+  for (const auto& command : cli::commands()) {
+    if (command.syntax.rest_ignored) continue;
+    cli::Args args = command_words(command);
+    for (const auto& positional : command.syntax.positionals)
+      args.push_back(positional.kind == cli::Positional::Word ? evil : dir.file(evil));
+    for (const auto& option : command.syntax.options)
+      if (option.required) args.insert(args.end(), {std::string(option.name), dir.file(evil + ".html")});
+    if (command.syntax.positionals.empty()) args.push_back(evil);
+    const CliRun r = run_cli(dir.path(), args);
+    EXPECT_NE(r.status, 0) << command.name;
+    EXPECT_TRUE(printable(r.out + r.err)) << command.name;
+    EXPECT_FALSE(r.err.empty()) << command.name;
+    for (auto part : std::views::split(r.err, '\n')) {
+      const std::string_view line(part.begin(), part.end());
+      EXPECT_TRUE(line.empty() || line.starts_with("loomwork-cli " + std::string(command.name) + ": "))
+          << r.err;
+    }
+  }
+  for (const cli::Args& args : {cli::Args{evil}, cli::Args{"check", "--" + evil}, cli::Args{"dmx", evil},
+                                cli::Args{"update", dir.file("x"), "--ip", "1.2.3.4", "--option", evil}}) {
+    const CliRun r = run_cli(dir.path(), args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(printable(r.out + r.err));
+  }
   EXPECT_EQ(test::tree(dir.path()), before);
 }
 

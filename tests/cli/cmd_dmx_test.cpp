@@ -71,7 +71,7 @@ TEST_F(CliDmx, ExportNeverWritesOverTheConfiguratorsOwnFiles) {
                              conf + "/PARGEN.XML", conf + "/bin/Bank.BIN", conf + "/BIN/SENT/any.csv"}) {
     CliRun r = run_cli(dir.path(), {"dmx", "export", conf, "-o", target});
     EXPECT_EQ(r.status, 1) << target;
-    EXPECT_TRUE(r.err.starts_with("Cannot write " + target + ": ")) << r.err;
+    EXPECT_TRUE(r.err.starts_with("loomwork-cli dmx export: Cannot write " + target + ": ")) << r.err;
     EXPECT_TRUE(r.err.find("is a file the configurator keeps for itself") != std::string::npos ||
                 r.err.find("keeps the images sent to the device as they were") != std::string::npos)
         << r.err;
@@ -105,7 +105,7 @@ TEST_F(CliDmx, ABadSheetChangesNothing) {
     test::write_file(sheet, text);
     CliRun r = run_cli(dir.path(), {"dmx", "import", conf, sheet});
     EXPECT_EQ(r.status, 2) << text;
-    EXPECT_EQ(r.err, sheet + ": " + why + "\n");
+    EXPECT_EQ(r.err, "loomwork-cli dmx import: " + sheet + ": " + why + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(test::read_file(table), before);
   }

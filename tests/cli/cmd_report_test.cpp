@@ -72,7 +72,7 @@ TEST_F(CliReport, NeverWritesThroughALinkToTheConfiguratorsFiles) {
   for (const std::string& target : {dir.file("sheet.html"), dir.file("out/sent/x.html")}) {
     auto r = run_cli(dir.path(), {"report", conf.Conf_Dir, "-o", target});
     EXPECT_EQ(r.status, 1) << target;
-    EXPECT_TRUE(r.err.starts_with("Cannot write " + target + ": ")) << r.err;
+    EXPECT_TRUE(r.err.starts_with("loomwork-cli report: Cannot write " + target + ": ")) << r.err;
   }
   EXPECT_EQ(test::read_file(conf.File_ParGen), par_gen);
   EXPECT_TRUE(stdfs::is_empty(conf.Conf_Dir + "/bin/sent"));

@@ -103,8 +103,9 @@ TEST_F(CliUpdateSite, EveryUnitTriedSucceededIsExitZero) {
   EXPECT_EQ(pass.run.status, 0) << pass.run.err;
   EXPECT_EQ(pass.run.out, "b-moved 127.0.0.5: updated: updater ended with exit status 0\n"
                           "summary: 1 updated\n");
-  EXPECT_TRUE(pass.run.err.starts_with("b-moved: update log not written: Cannot write " +
-                                       update_log_path(conf("b-moved"))))
+  EXPECT_TRUE(
+      pass.run.err.starts_with("loomwork-cli update --site: b-moved: update log not written: Cannot write " +
+                               update_log_path(conf("b-moved"))))
       << pass.run.err;
   const std::string seen = test::read_file(dir.file("seen.xml"));
   EXPECT_NE(seen.find("<IP_Address_Dev>127.0.0.5</IP_Address_Dev>"), std::string::npos) << seen;
@@ -180,7 +181,9 @@ TEST_F(CliUpdateSite, BadArgumentsTouchNothing) {
   const auto before = test::tree(dir.path());
   test::CliRun r = run_cli(dir.path(), {"update", "--site", projects, "--only", "up-to-date"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "loomwork-cli update --site: --only takes changed, never-sent or failed\n");
+  EXPECT_TRUE(r.err.starts_with(
+      "loomwork-cli update --site: --only takes changed, never-sent or failed, not up-to-date; usage: "))
+      << r.err;
   r = run_cli(dir.path(), {"update", "--site", dir.file("nowhere")});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;

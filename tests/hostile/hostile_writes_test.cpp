@@ -106,7 +106,8 @@ TEST_P(OutputOnOwnFile, IsRefusedAndChangesNothing) {
   args.push_back(target);
   const auto run = run_cli(site.dir.path(), args);
   EXPECT_EQ(run.status, 1) << run.out << run.err;
-  EXPECT_TRUE(run.err.starts_with("Cannot write " + target + ": ")) << run.err;
+  EXPECT_TRUE(run.err.starts_with("loomwork-cli " + c.args[0] + ": Cannot write " + target + ": "))
+      << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(site.files(), before);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "cli.h"
 
+#include <ranges>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,14 @@ inline CliRun run_cli(const std::string& exe_dir, cli::Args args) {
   cli::Io io{out, err, exe_dir};
   int status = cli::run(args, io);
   return {status, out.str(), err.str()};
+}
+
+// The words that name the command: "dmx export" is two arguments.
+inline cli::Args command_words(const cli::Command& command) {
+  cli::Args words;
+  for (auto word : std::views::split(command.name, ' '))
+    words.emplace_back(word.begin(), word.end());
+  return words;
 }
 
 } // namespace lw::test

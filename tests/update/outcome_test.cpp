@@ -66,9 +66,10 @@ TEST(UpdateOutcome, DialogMessageAndCompanionStatus) {
 
     std::ostringstream out, err;
     cli::Io io{out, err, ""};
-    EXPECT_EQ(cli::report_update(outcome, catalogue.Text_Table, io), c.exit_status);
+    EXPECT_EQ(cli::report_update(outcome, "update", catalogue.Text_Table, io), c.exit_status);
     EXPECT_EQ(out.str(), c.out);
-    EXPECT_EQ(err.str(), c.err);
+    // A line on standard error is a message of the command that printed it.
+    EXPECT_EQ(err.str(), *c.err ? "loomwork-cli update: " + std::string(c.err) : "");
   }
 }
 
@@ -78,7 +79,7 @@ TEST(UpdateOutcome, OnlyAnUpdaterEndingWithZeroIsADoneUpdate) {
   for (auto [status, expected] : {std::pair{0, 0}, std::pair{1, 4}, std::pair{139, 4}}) {
     std::ostringstream out, err;
     cli::Io io{out, err, ""};
-    EXPECT_EQ(cli::report_update({Kind::UpdaterEnded, status, {}}, texts, io), expected) << status;
+    EXPECT_EQ(cli::report_update({Kind::UpdaterEnded, status, {}}, "update", texts, io), expected) << status;
   }
 }
 
