@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +39,8 @@ constexpr int kAddressNowColumn = static_cast<int>(SiteColumn::AddressNow);
 constexpr int kConfiguredColumn = static_cast<int>(SiteColumn::ConfiguredAddress);
 // The size the window opens at, where the screen has room for it.
 constexpr QSize kPreferredSize{1120, 600};
+// The body's margins either side of the list.
+constexpr int kBodyMargins = 2 * 12;
 
 QLabel* label_for(QWidget* parent, const char* name, QWidget* buddy) {
   auto* label = new QLabel(parent);
@@ -62,7 +65,7 @@ TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePo
   QVBoxLayout* layout = dialog_column(this, P_Title, kSW_Code);
   auto* body = new QWidget(this);
   auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(12, 8, 12, 4);
+  body_layout->setContentsMargins(kBodyMargins / 2, 8, kBodyMargins / 2, 4);
 
   auto* find_row = new QHBoxLayout;
   CB_Filter = new QComboBox(body);
@@ -253,10 +256,13 @@ void TFSite::showEvent(QShowEvent* event) {
   CB_Update_Options->setCurrentIndex(logic_.Update_Option_Index);
   CB_Update_Option_Read_Back->setChecked(logic_.Update_Read_Back);
   G_Units->resizeColumnsToContents();
-  if (QScreen* screen = this->screen()) {
-    const QSize room = screen->availableGeometry().size() - QSize(40, 60);
-    resize(kPreferredSize.boundedTo(room));
-  }
+  // Wide enough for every column when the screen has room for them.
+  const int table_width = G_Units->horizontalHeader()->length() + 2 * G_Units->frameWidth() +
+                          G_Units->verticalScrollBar()->sizeHint().width();
+  QSize wanted(std::max(kPreferredSize.width(), table_width + kBodyMargins), kPreferredSize.height());
+  if (QScreen* screen = this->screen())
+    wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+  resize(wanted);
   QDialog::showEvent(event);
   // Each showing starts at the filter, the first control, with the first
   // row current, so the same keys do the same thing every time.
