@@ -155,4 +155,5 @@ add_loomwork_layer(logic loomwork_domain
   ${LOOMWORK_SRC}/window_logic/commissioning_sheet_logic.cpp
   ${LOOMWORK_SRC}/window_logic/site_window.cpp
   ${LOOMWORK_SRC}/window_logic/conf_archive.cpp
+  ${LOOMWORK_SRC}/window_logic/screen_fit.cpp
 )

@@ -86,7 +86,7 @@ TFBoot::TFBoot(const ProgramFolders& folders, Settings& settings, const OpenConf
   M_Preview->setGeometry(12, 4, kWidth - 24, kPreviewHeight - 8);
   layout->addWidget(P_Preview);
 
-  auto buttons = add_button_strip(this, layout, "Btn_Cancel", "Btn_Update");
+  auto buttons = add_button_strip(this, "Btn_Cancel", "Btn_Update");
   Btn_Cancel = buttons.first;
   Btn_Update = buttons.second;
   P_Button = buttons.strip;
@@ -121,7 +121,6 @@ void TFBoot::Set_Lang() {
 void TFBoot::FormShow() {
   Set_Lang();
   P_Title->L_SW_Code->setText(q(kSW_Code));
-  setFixedSize(kWidth, kHeight);
   if (auto octets = logic_.prefill())
     for (int i = 0; i < 4; ++i)
       E_IP[i]->setText(q((*octets)[static_cast<std::size_t>(i)]));

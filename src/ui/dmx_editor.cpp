@@ -101,11 +101,12 @@ TFDMXDefVal::TFDMXDefVal(const OpenConfiguration& conf, const Catalogue& catalog
   ACG_DMX_Def_Val->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   ACG_DMX_Def_Val->verticalHeader()->setDefaultSectionSize(22);
   ACG_DMX_Def_Val->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // The mnemonic, the one long text, takes whatever width the grid has left.
+  ACG_DMX_Def_Val->horizontalHeader()->setStretchLastSection(true);
   ACG_DMX_Def_Val->setSelectionMode(QAbstractItemView::ContiguousSelection);
   ACG_DMX_Def_Val->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
   ACG_DMX_Def_Val->setColumnWidth(1, 100);
-  ACG_DMX_Def_Val->setColumnWidth(2, 250);
   ACG_DMX_Def_Val->installEventFilter(this);
   layout->addWidget(ACG_DMX_Def_Val, 1);
   connect(model, &DmxTableModel::rowsReplaced, this, &TFDMXDefVal::bring_into_sight);
@@ -113,7 +114,7 @@ TFDMXDefVal::TFDMXDefVal(const OpenConfiguration& conf, const Catalogue& catalog
   connect(model->undoStack(), &QUndoStack::indexChanged, L_Import_Summary, &QLabel::clear);
   keep_strip_in_step();
 
-  auto buttons = add_button_strip(this, layout, "Btn_OK", "Btn_Cancel", true);
+  auto buttons = add_button_strip(this, "Btn_OK", "Btn_Cancel", true);
   Btn_OK = buttons.first;
   Btn_Cancel = buttons.second;
   Btn_OK->setDefault(true);
@@ -138,7 +139,7 @@ TFDMXDefVal::TFDMXDefVal(const OpenConfiguration& conf, const Catalogue& catalog
 }
 
 QPushButton* TFDMXDefVal::tool_button(const char* name, void (TFDMXDefVal::*slot)()) {
-  auto* button = new QPushButton(this);
+  auto* button = new RoomyButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, slot);

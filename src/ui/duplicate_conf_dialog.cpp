@@ -48,7 +48,7 @@ TFDuplicateConf::TFDuplicateConf(const ProgramFolders& folders, const Catalogue&
   body_layout->addStretch();
   layout->addWidget(body, 1);
 
-  auto buttons = add_button_strip(this, layout, "Btn_OK", "Btn_Cancel");
+  auto buttons = add_button_strip(this, "Btn_OK", "Btn_Cancel");
   Btn_OK = buttons.first;
   Btn_Cancel = buttons.second;
   Btn_OK->setDefault(true); // Enter in the name field makes the copy

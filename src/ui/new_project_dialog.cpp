@@ -35,7 +35,7 @@ TFNew_Project::TFNew_Project(const ProgramFolders& folders, OpenConfiguration& c
   body_layout->addStretch();
   layout->addWidget(body, 1);
 
-  auto buttons = add_button_strip(this, layout, "Btn_OK", "Btn_Cancel");
+  auto buttons = add_button_strip(this, "Btn_OK", "Btn_Cancel");
   Btn_OK = buttons.first;
   Btn_Cancel = buttons.second;
   Btn_OK->setDefault(true);

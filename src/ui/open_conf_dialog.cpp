@@ -45,7 +45,7 @@ TFOpenConf::TFOpenConf(const ProgramFolders& folders, const OpenConfiguration& c
   body_layout->addLayout(archive_row);
   layout->addWidget(body, 1);
 
-  auto buttons = add_button_strip(this, layout, "Btn_OK", "Btn_Cancel");
+  auto buttons = add_button_strip(this, "Btn_OK", "Btn_Cancel");
   Btn_OK = buttons.first;
   Btn_Cancel = buttons.second;
   Btn_OK->setDefault(true); // Enter opens the selected configuration

@@ -76,7 +76,7 @@ TFParGen2::TFParGen2(const ProgramFolders& folders, const OpenConfiguration& con
   build_group(CP_Modbus_Slave, ParGenGroup::ModbusSlave);
   build_group(CP_Ethernet, ParGenGroup::Ethernet);
 
-  auto buttons = add_button_strip(this, layout, "Btn_OK", "Btn_Cancel");
+  auto buttons = add_button_strip(this, "Btn_OK", "Btn_Cancel");
   Btn_OK = buttons.first;
   Btn_Cancel = buttons.second;
   Btn_OK->setDefault(true);

@@ -138,7 +138,7 @@ TFSheetConf::TFSheetConf(const ProgramFolders& folders, const OpenConfiguration&
   grid->setRowStretch(4, 1);
   layout->addWidget(body, 1);
 
-  auto buttons = add_button_strip(this, layout, "Btn_Create", "Btn_Cancel");
+  auto buttons = add_button_strip(this, "Btn_Create", "Btn_Cancel");
   Btn_Create = buttons.first;
   Btn_Cancel = buttons.second;
   // Enter creates, but only a plan the table shows ready: a disabled default

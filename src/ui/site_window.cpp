@@ -136,7 +136,7 @@ TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePo
   body_layout->addWidget(L_Status);
   layout->addWidget(body, 1);
 
-  auto buttons = add_button_strip(this, layout, "Btn_Open", "Btn_Close");
+  auto buttons = add_button_strip(this, "Btn_Open", "Btn_Close");
   Btn_Open = buttons.first;
   Btn_Close = buttons.second;
   // Enter in the list opens its row; no button is pressed by Enter alone,

@@ -42,7 +42,7 @@ TFSoftOptions::TFSoftOptions(const ProgramFolders& folders, Settings& stored_set
   build_settings_page();
   for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
     connect(box, &QCheckBox::toggled, this, &TFSoftOptions::CB_En_ConClick);
-  build_buttons(layout);
+  build_buttons();
 
   resize(440, 380);
   Set_Lang();
@@ -82,12 +82,12 @@ void TFSoftOptions::build_language_page() {
   lang->addLayout(grid);
   lang->addStretch();
   auto* pager = new QHBoxLayout;
-  Btn_Prev = new QPushButton(TS_Language);
+  Btn_Prev = new RoomyButton(TS_Language);
   Btn_Prev->setObjectName("Btn_Prev");
   L_Page_Lang = new QLabel(TS_Language);
   L_Page_Lang->setObjectName("L_Page_Lang");
   L_Page_Lang->setAlignment(Qt::AlignCenter);
-  Btn_Next = new QPushButton(TS_Language);
+  Btn_Next = new RoomyButton(TS_Language);
   Btn_Next->setObjectName("Btn_Next");
   pager->addWidget(Btn_Prev);
   pager->addWidget(L_Page_Lang, 1);
@@ -108,7 +108,7 @@ void TFSoftOptions::build_connection_page() {
   CB_En_Con->setObjectName("CB_En_Con");
   CB_Update = new QCheckBox(TS_Con_Options);
   CB_Update->setObjectName("CB_Update");
-  Btn_Check_Update = new QPushButton(TS_Con_Options);
+  Btn_Check_Update = new RoomyButton(TS_Con_Options);
   Btn_Check_Update->setObjectName("Btn_Check_Update");
   LL_Check_Update = new LinkNotice(TS_Con_Options);
   LL_Check_Update->setObjectName("LL_Check_Update");
@@ -148,8 +148,8 @@ void TFSoftOptions::build_settings_page() {
       {{TS_Soft_Settings, 319}, {CB_Soft_Set_Jump_Table, 320}, {CB_DoubleClick_Auto_Size, 321}});
 }
 
-void TFSoftOptions::build_buttons(QVBoxLayout* layout) {
-  auto buttons = add_button_strip(this, layout, "Btn_OK", "Btn_Cancel");
+void TFSoftOptions::build_buttons() {
+  auto buttons = add_button_strip(this, "Btn_OK", "Btn_Cancel");
   Btn_OK = buttons.first;
   Btn_Cancel = buttons.second;
   Btn_OK->setDefault(true);

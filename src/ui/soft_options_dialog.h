@@ -9,7 +9,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QVBoxLayout;
 
 namespace lw::ui {
 
@@ -64,7 +63,7 @@ private:
   void build_language_page();
   void build_connection_page();
   void build_settings_page();
-  void build_buttons(QVBoxLayout* layout);
+  void build_buttons();
   void show_language_page(const LanguagePage& page);
   OptionChecks checks() const;
 

@@ -1,15 +1,18 @@
 #include "ui/widgets.h"
 
 #include "ui/qt_text.h"
+#include "ui/screen_fit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lw::ui {
 
@@ -50,8 +53,21 @@ void ClickableLabel::paintEvent(QPaintEvent* event) {
   draw_focus_frame(this, painter);
 }
 
+QSize RoomyButton::sizeHint() const {
+  QSize hint = QPushButton::sizeHint();
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.text.clear(); // the frame alone, without the style's least width for a caption
+  option.icon = QIcon();
+  int frame = style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), this).width();
+  int caption = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+  if (!icon().isNull()) caption += iconSize().width() + 4; // Qt's own gap after an icon
+  int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+  return {std::max(hint.width(), frame + caption + margin), hint.height()};
+}
+
 void FocusButton::paintEvent(QPaintEvent* event) {
-  QPushButton::paintEvent(event);
+  RoomyButton::paintEvent(event);
   if (!hasFocus()) return;
   QPainter painter(this);
   draw_focus_frame(this, painter);
@@ -147,17 +163,28 @@ void TitleStrip::paintEvent(QPaintEvent*) {
 }
 
 QVBoxLayout* dialog_column(QWidget* dialog, TitleStrip*& title, std::string_view sw_code) {
-  auto* column = new QVBoxLayout(dialog);
+  auto* frame = new QVBoxLayout(dialog);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->setSpacing(0);
+  auto* area = new QScrollArea(dialog);
+  area->setObjectName("P_Body");
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setFocusPolicy(Qt::NoFocus); // the fields take the focus, not the area around them
+  auto* body = new QWidget(area);
+  auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  title = new TitleStrip(dialog);
+  title = new TitleStrip(body);
   if (!sw_code.empty()) title->L_SW_Code->setText(q(sw_code));
   column->addWidget(title);
+  area->setWidget(body);
+  frame->addWidget(area, 1);
+  keep_on_screen(dialog);
   return column;
 }
 
-ButtonStrip add_button_strip(QWidget* dialog, QVBoxLayout* column, const char* first, const char* second,
-                             bool at_left) {
+ButtonStrip add_button_strip(QWidget* dialog, const char* first, const char* second, bool at_left) {
   auto* strip = new QWidget(dialog);
   strip->setObjectName("P_Button");
   strip->setFixedHeight(40);
@@ -175,7 +202,9 @@ ButtonStrip add_button_strip(QWidget* dialog, QVBoxLayout* column, const char* f
     row->addWidget(b);
   }
   if (at_left) row->addStretch();
-  column->addWidget(strip);
+  // Under the scrolling body, in the frame dialog_column gave the dialog:
+  // always in sight.
+  static_cast<QBoxLayout*>(dialog->layout())->addWidget(strip);
   return out;
 }
 

@@ -46,12 +46,22 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
+// A push button that asks its layout for room to keep the style's whole
+// button margin between its caption and each side of its border: Qt's own
+// size hint shares one margin between the two sides, and a long caption then
+// touches the border.
+class RoomyButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override;
+};
+
 // A push button that adds the focus frame to its own look: a flat button
 // shows no focus in some styles, and a default button's own look can't be
 // told from a focused one's.
-class FocusButton : public QPushButton {
+class FocusButton : public RoomyButton {
 public:
-  using QPushButton::QPushButton;
+  using RoomyButton::RoomyButton;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,19 +90,21 @@ protected:
 };
 
 // A dialog's column: the title strip on top (with the software code, when
-// given), then whatever the dialog adds.
+// given), then whatever the dialog adds. The column is the dialog's body,
+// which scrolls when the screen the dialog opens on is too small for it (the
+// dialog is kept on the screen at each showing: keep_on_screen).
 QVBoxLayout* dialog_column(QWidget* dialog, TitleStrip*& title, std::string_view sw_code);
 
-// The 40-pixel strip at the bottom of a dialog with its two buttons, at the
-// right of the strip or, when asked, at its left. The dialog makes its
-// confirming button the default one.
+// The 40-pixel strip at the bottom of a dialog made with dialog_column, under
+// its body and never scrolled out of sight, with its two buttons at the right
+// of the strip or, when asked, at its left. The dialog makes its confirming
+// button the default one.
 struct ButtonStrip {
   QWidget* strip;
   QPushButton* first;
   QPushButton* second;
 };
-ButtonStrip add_button_strip(QWidget* dialog, QVBoxLayout* column, const char* first, const char* second,
-                             bool at_left = false);
+ButtonStrip add_button_strip(QWidget* dialog, const char* first, const char* second, bool at_left = false);
 // A button at the left of the strip, apart from the two that close the
 // dialog; Tab reaches it after `before` and then the strip's first button.
 QPushButton* add_side_button(const ButtonStrip& buttons, const char* name, QWidget* before);

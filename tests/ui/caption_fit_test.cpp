@@ -1,4 +1,5 @@
 #include "core/text_ids.h"
+#include "offscreen_screens.h"
 #include "site_units.h"
 #include "ui/boot_dialog.h"
 #include "ui/dmx_editor.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,11 +140,13 @@ void add_button(QAbstractButton* button, std::vector<Caption>& out) {
     // Beside its arrow: the button's own size hint, less the text.
     room = tool->width() - (tool->sizeHint().width() - needed);
   } else {
-    // Qt's size hint for the caption alone, without its minimum width.
+    // Qt's size hint for the caption alone, without its minimum width. It
+    // splits the style's button margin between the two sides; the caption
+    // keeps the whole margin on each side, clear of the border.
     QStyleOptionButton opt;
     opt.initFrom(button);
     QSize frame = style->sizeFromContents(QStyle::CT_PushButton, &opt, QSize(0, 0), button);
-    room = button->width() - frame.width();
+    room = button->width() - frame.width() - style->pixelMetric(QStyle::PM_ButtonMargin, &opt, button);
     if (!button->icon().isNull()) room -= button->iconSize().width() + 4;
   }
   room -= hidden_by_ancestors(button, 0, button->width());
@@ -370,7 +374,33 @@ private slots:
       if (c.needed > c.room) cut << c.control->objectName();
     QCOMPARE(cut, QStringList({u"L_Step_1"_s, u"Btn_New"_s}));
   }
+
+  // A push button at Qt's own size leaves its long caption too close to the
+  // border; the program's buttons ask their layouts for the style's margin.
+  void aButtonAtQtsOwnSizeIsTooTight() {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    const QString caption = u"Execute Update Firmware"_s;
+    auto* plain = new QPushButton(caption, &window);
+    plain->setObjectName(u"plain"_s);
+    auto* roomy = new lw::ui::RoomyButton(caption, &window);
+    roomy->setObjectName(u"roomy"_s);
+    row->addWidget(plain);
+    row->addWidget(roomy);
+    row->addStretch();
+    window.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(plain->width(), plain->sizeHint().width());
+    QStringList cut;
+    for (const Caption& c : captions(&window))
+      if (c.needed > c.room) cut << c.control->objectName();
+    QCOMPARE(cut, QStringList({u"plain"_s}));
+  }
 };
 
-QTEST_MAIN(CaptionFitTest)
+// The screen of a plain X server, as the windows were walked on: a window too
+// large for a smaller one would scroll and hide captions the test can't help.
+int main(int argc, char** argv) {
+  return lw::test::run_on_screens<CaptionFitTest>(argc, argv, {{1280, 1024, 1.0}});
+}
 #include "caption_fit_test.moc"

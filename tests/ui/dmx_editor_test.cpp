@@ -247,6 +247,24 @@ private slots:
     QCOMPARE(e.d->ACG_DMX_Def_Val->currentIndex().column(), 1);
     QCOMPARE(strip->currentChannel(), 300);
   }
+
+  // The mnemonic column ends where the grid ends, at any width of the
+  // window: no strip of empty grid beside a cut mnemonic.
+  void theMnemonicTakesTheGridsFreeWidth() {
+    Editor e;
+    QTableView* grid = e.d->ACG_DMX_Def_Val;
+    for (int width : {640, 900, 1200}) {
+      e.d->resize(width, e.d->height());
+      QCoreApplication::processEvents();
+      const int right = grid->columnViewportPosition(2) + grid->columnWidth(2);
+      QCOMPARE(right, grid->viewport()->width());
+    }
+    // At the window's first size a long mnemonic is shown whole.
+    e.d->resize(640, 480);
+    QCoreApplication::processEvents();
+    const QString mnemonic = u"Stage left wash, upstage dimmer rack 2"_s;
+    QVERIFY(grid->fontMetrics().horizontalAdvance(mnemonic) < grid->columnWidth(2));
+  }
 };
 
 QTEST_MAIN(DmxEditorTest)

@@ -221,8 +221,14 @@ private slots:
     QCOMPARE(d->model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
              u"Insert a description of the Channel"_s);
     QVERIFY(!(d->model->flags(d->model->index(0, 0)) & Qt::ItemIsEditable));
-    QCOMPARE(d->ACG_DMX_Def_Val->columnWidth(2), 250);
     QCOMPARE(d->size(), QSize(640, 480));
+    // The mnemonic takes the grid's free width: more than the 250 it once
+    // had at this size.
+    d->show();
+    QCoreApplication::processEvents();
+    QVERIFY2(d->ACG_DMX_Def_Val->columnWidth(2) > 250,
+             qPrintable(QString::number(d->ACG_DMX_Def_Val->columnWidth(2))));
+    d->hide();
   }
 
   void dmxChannelStaysInSightWhenScrolledSideways() {
