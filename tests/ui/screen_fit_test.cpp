@@ -10,6 +10,7 @@
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
 #include "ui/par_gen_editor.h"
+#include "ui/site_window.h"
 #include "ui/sheet_conf_dialog.h"
 #include "ui/soft_options_dialog.h"
 #include "ui_fixture.h"
@@ -54,6 +55,9 @@ const std::vector<WindowRow>& window_rows() {
       {"DMX defaults", [](Application& a) { return a.FDMXDefVal; }, {u"Btn_OK"_s, u"Btn_Cancel"_s}},
       {"Update device", [](Application& a) { return a.FBoot; }, {u"Btn_Cancel"_s, u"Btn_Update"_s}},
       {"Set communication", [](Application& a) { return a.FParGen2; }, {u"Btn_OK"_s, u"Btn_Cancel"_s}},
+      {"Site",
+       [](Application& a) { return a.FSite; },
+       {u"Btn_Report"_s, u"Btn_Open"_s, u"Btn_Close"_s, u"Btn_UpdateSelected"_s, u"Btn_Stop"_s}},
   };
   return rows;
 }
