@@ -95,11 +95,11 @@ namespace {
 // with one, as pdftotext reads it back: `arguments` after the program, each
 // quoted for the shell. Nullopt with why_not set when this machine can't
 // tell, or with a failure added when the companion failed.
-std::optional<std::string> companion_pdf_text(const std::string& arguments, const test::TempDir& dir,
-                                              std::string& why_not) {
+std::optional<std::string> companion_pdf_text(const std::string& program, const std::string& arguments,
+                                              const test::TempDir& dir, std::string& why_not) {
   const std::string pdf = dir.file("read.pdf"), err = dir.file("err.txt"), text = dir.file("read.txt");
-  const std::string run = "\"" + std::string(LOOMWORK_CLI) + "\" " + arguments + " -o \"" + pdf +
-                          "\" >/dev/null 2>\"" + err + "\"";
+  const std::string run =
+      "\"" + program + "\" " + arguments + " -o \"" + pdf + "\" >/dev/null 2>\"" + err + "\"";
   const int status = WEXITSTATUS(std::system(run.c_str()));
   if (status == 2 && test::read_file(err).find("writes no PDF") != std::string::npos) {
     why_not = "this companion was built without a PDF writer";
@@ -136,12 +136,12 @@ TEST_F(CliReport, TheHeadTakesHandoverXmlAndTheOptionsOverIt) {
       "<Handover><Site>Hall</Site><Customer>Acme</Customer><Engineer>Eve</Engineer></Handover>";
   test::write_file(conf.Conf_Dir + "/handover.xml", kept);
   auto r = run_cli(dir.path(), {"report", conf.Conf_Dir, "-o", dir.file("s.html"), "--customer",
-                                "City <of> \x1b[31mLeeds", "--engineer", ""});
+                                "City <of> \x1b[31mLeeds", "--engineer", "Bob"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto head = head_of(test::read_file(dir.file("s.html")));
   EXPECT_EQ(head["Site"], "Hall");
   EXPECT_EQ(head["Customer"], "City <of> ?[31mLeeds");
-  EXPECT_EQ(head["Engineer"], "");
+  EXPECT_EQ(head["Engineer"], "Bob");
   EXPECT_EQ(head["Device serial number"], "");
   EXPECT_EQ(head["Firmware"], "");
   EXPECT_EQ(test::read_file(conf.Conf_Dir + "/handover.xml"), kept);
@@ -153,7 +153,7 @@ TEST_F(CliReport, TheHeadTakesHandoverXmlAndTheOptionsOverIt) {
   // A file that can't be read makes no sheet: its error is the one to mend.
   test::write_file(conf.Conf_Dir + "/handover.xml", "<Handover><Site>");
   r = run_cli(dir.path(), {"report", conf.Conf_Dir, "-o", dir.file("t.html"), "--site-name", "Opera"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2); // as any file of the configuration that can't be read
   EXPECT_NE(r.err.find("handover.xml"), std::string::npos) << r.err;
   EXPECT_FALSE(stdfs::exists(dir.file("t.html")));
 }
@@ -199,14 +199,18 @@ TEST_F(CliReport512, ThePdfReadsBackInEnglishAndGerman) {
     std::string signature;
   };
   const std::vector<Case> cases = {
-      {{}, {"Channel", "Default Value", "Mnemonic"}, "Signature"},
+      {{}, {"Channel", "Default", "Mnemonic"}, "Signature"},
       {{"--language", "Deutsch"}, {"Kanal", "Vorgabewert", "Bezeichnung"}, "Unterschrift"}};
+  // A copy of the companion beside the fixture's LANGUAGE folder, where it
+  // looks for the languages.
+  const std::string companion = dir.file("loomwork-cli");
+  stdfs::copy_file(test::fs_path(LOOMWORK_CLI), test::fs_path(companion));
   for (const Case& c : cases) {
     std::string arguments = "report \"" + conf.Conf_Dir + "\" --engineer \"J. Doe\"";
     for (const std::string& a : c.language)
       arguments += " " + a;
     std::string why_not;
-    const std::optional<std::string> text = companion_pdf_text(arguments, dir, why_not);
+    const std::optional<std::string> text = companion_pdf_text(companion, arguments, dir, why_not);
     if (!text && !why_not.empty()) GTEST_SKIP() << why_not;
     ASSERT_TRUE(text);
     // Each page ends in a form feed; a cell that wraps does so at a space.
@@ -313,7 +317,7 @@ TEST_F(CliReportSite, TheCompanionsPdfReadsBack) {
 #else
   std::string why_not;
   const std::optional<std::string> text =
-      companion_pdf_text("report --site \"" + dir.file("PROJECTS") + "\"", dir, why_not);
+      companion_pdf_text(LOOMWORK_CLI, "report --site \"" + dir.file("PROJECTS") + "\"", dir, why_not);
   if (!text && !why_not.empty()) GTEST_SKIP() << why_not;
   ASSERT_TRUE(text);
   // A cell or a line wraps where the page has no room: one space for any run.

@@ -87,7 +87,8 @@ TEST_F(Sheet, TheRegisterColumnOnlyWhenEachChannelHasOne) {
     Par_Gen_Set set = Load_Par_Gen(conf.File_ParGen);
     set.MODBUS_SLAVE_DMX_MAP = own_register;
     Save_Par_Gen(conf.File_ParGen, set);
-    const doc::Section* channels = section(sheet(), "DMX Default Values");
+    const doc::Document d = sheet();
+    const doc::Section* channels = section(d, "DMX Default Values");
     ASSERT_NE(channels, nullptr);
     std::vector<std::string> titles;
     for (const doc::Column& c : channels->table.columns)
