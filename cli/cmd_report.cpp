@@ -9,10 +9,13 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "projects/configuration_copy.h"
+#include "projects/handover_file.h"
 #include "report/commissioning_sheet.h"
 #include "report/site_report.h"
 
+#include <array>
 #include <ostream>
+#include <utility>
 
 namespace lw::cli {
 
@@ -61,7 +64,14 @@ int cmd_report(const Parsed& args, Io& io) {
   conf_dir = absolute_folder(conf_dir);
   SystemWallClock wall;
   SheetFacts facts{fs::file_name(conf_dir), conf_dir, wall.local_now(),
-                   std::string(locale_of_language(catalogue->Texts_Language))};
+                   std::string(locale_of_language(catalogue->Texts_Language)), read_handover(conf_dir)};
+  // For this sheet only: the companion stores nothing it wasn't asked to.
+  const std::array<std::pair<std::string_view, std::string Handover::*>, 3> overrides{
+      {{"--site-name", &Handover::site},
+       {"--customer", &Handover::customer},
+       {"--engineer", &Handover::engineer}}};
+  for (const auto& [option, field] : overrides)
+    if (args.has(option)) facts.handover.*field = handover_field(args.value(option));
   doc::Document sheet = commissioning_sheet(facts, catalogue->Text_Table);
   print_or_save(commissioning_sheet_bytes(sheet, *format, io.pdf), output, io);
   return kExitOk;

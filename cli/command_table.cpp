@@ -30,6 +30,17 @@ const Option kLanguage{.name = "--language",
                        .value = "NAME",
                        .description =
                            "the texts of LANGUAGE/NAME.lng over English (default: the program's language)"};
+// The head of a commissioning sheet, over the configuration's handover.xml
+// for this sheet only: nothing is stored.
+const Option kSiteName{.name = "--site-name",
+                       .value = "TEXT",
+                       .description = "the site the sheet names, over the configuration's handover.xml"};
+const Option kCustomer{.name = "--customer",
+                       .value = "TEXT",
+                       .description = "the customer the sheet names, over the configuration's handover.xml"};
+const Option kEngineer{.name = "--engineer",
+                       .value = "TEXT",
+                       .description = "the engineer the sheet names, over the configuration's handover.xml"};
 const Option kSheetOutput{.name = "-o",
                           .value = "FILE",
                           .description = "the sheet: FILE.pdf, FILE.html or FILE.htm",
@@ -207,9 +218,11 @@ const std::vector<Command>& commands() {
                  {kExitUnreadable, "one can't be read or is no image"}},
        .handler = cmd_diff},
       {.name = "report",
-       .syntax = {.positionals = {kConfDir}, .options = {kSheetOutput, kLanguage}},
+       .syntax = {.positionals = {kConfDir},
+                  .options = {kSheetOutput, kLanguage, kSiteName, kCustomer, kEngineer}},
        .summary = "write the configuration's commissioning sheet as FILE.pdf or FILE.html, labels in NAME "
-                  "(default: the program's language)",
+                  "(default: the program's language); its head names the site, customer and engineer of "
+                  "handover.xml, each option given over it",
        .exits = {{kExitOk, "the sheet written"},
                  kNotWritten,
                  {kExitUnreadable,

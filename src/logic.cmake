@@ -18,6 +18,7 @@ add_loomwork_layer(formats loomwork_build_flags
   ${LOOMWORK_SRC}/formats/csv.cpp
   ${LOOMWORK_SRC}/formats/json.cpp
   ${LOOMWORK_SRC}/formats/sha256.cpp
+  ${LOOMWORK_SRC}/formats/document.cpp
   ${LOOMWORK_SRC}/formats/html_document.cpp
 )
 target_include_directories(loomwork_formats PUBLIC ${LOOMWORK_SRC})
@@ -102,6 +103,7 @@ add_loomwork_layer(projects loomwork_image
   ${LOOMWORK_SRC}/projects/configuration_from_image.cpp
   ${LOOMWORK_SRC}/projects/configuration_archive.cpp
   ${LOOMWORK_SRC}/projects/readable_file.cpp
+  ${LOOMWORK_SRC}/projects/handover_file.cpp
 )
 add_loomwork_layer(update loomwork_projects
   ${LOOMWORK_SRC}/update/outcome.cpp

@@ -697,7 +697,7 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1321] = "No configuration in this folder.";
   t[1322] = "None recorded";
   t[1323] = "Remarks";
-  for (int i = 1324; i <= 1399; ++i)
+  for (int i = 1324; i <= 1389; ++i)
     t[i] = " ";
   t[1324] = "Cannot probe: %1";
   t[1325] = "Waiting";
@@ -722,6 +722,16 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1344] = "Never sent: F2 types the address a factory-fresh device answers at.";
   t[1345] = "%1 of %2 shown";
   t[1346] = "Sort &by:";
+  t[1390] = "Customer";
+  t[1391] = "Engineer";
+  t[1392] = "Device serial number";
+  t[1393] = "Signature";
+  t[1394] = "Date";
+  t[1395] = "Times are local time, %1.";
+  t[1396] = "Device updated";
+  t[1397] = "Not updated: the updater ended with status %1";
+  t[1398] = "Handed to the updater, still running after the wait";
+  t[1399] = "Not updated";
   t[1400] = "Set Modbus Access";
   t[1401] = "Set Modbus Access";
   t[1402] = "OK";

@@ -27,6 +27,8 @@ inline constexpr std::string_view kParGenFile = "ParGen.xml";
 inline constexpr std::string_view kDmxDefaultFile = "DMX_Default_Values.xml";
 inline constexpr std::string_view kModbusTcpmAccessFile = "ModbusTCPM_SetAccess.xml";
 inline constexpr std::string_view kModbusMAccessFile = "ModbusM_SetAccess.xml";
+inline constexpr std::string_view kHandoverFile =
+    "handover.xml"; // who the sheet names: site, customer, engineer
 inline constexpr std::string_view kDescriptorFile = "Ethernet_Update.xml";
 inline constexpr std::string_view kUpdaterFile = "Ethernet_Update.exe";
 inline constexpr std::string_view kProgramFile = "loomwork";       // ".exe" on Windows

@@ -92,6 +92,9 @@ inline constexpr int kDeviceMovesToOwnAddress = 1283;
 inline constexpr int kDmxValueColumn = 505;
 inline constexpr int kDmxMnemonicColumn = 506;
 inline constexpr int kUpdateReadBackLabel = 818;
+inline constexpr int kUpdateBothOption = 815;
+inline constexpr int kUpdateFirmwareOption = 816;
+inline constexpr int kUpdateConfigurationOption = 817;
 
 // The commissioning sheet.
 inline constexpr int kSheetTitle = 1212;
@@ -120,6 +123,18 @@ inline constexpr int kSheetBeyondCount = 1264;
 inline constexpr int kSheetUpdateRefuses = 1265;
 inline constexpr int kSheetNotOpened = 1266;
 inline constexpr int kMsgImageEditorsRefuse = 1267;
+// The commissioning sheet as a hand-over: who signs it, and the log's
+// outcomes in the sheet's language.
+inline constexpr int kSheetCustomer = 1390;
+inline constexpr int kSheetEngineer = 1391;
+inline constexpr int kSheetSerialNumber = 1392;
+inline constexpr int kSheetSignature = 1393;
+inline constexpr int kSheetDate = 1394;
+inline constexpr int kSheetTimesLocal = 1395;
+inline constexpr int kSheetUpdated = 1396;
+inline constexpr int kSheetUpdaterFailed = 1397;
+inline constexpr int kSheetUpdaterRunning = 1398;
+inline constexpr int kSheetNotUpdated = 1399;
 // Where a unit of the site stands, one word each, for every view of the site.
 inline constexpr int kUnitRefused = 1300;
 inline constexpr int kUnitNeverSent = 1301;

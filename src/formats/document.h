@@ -20,7 +20,21 @@ struct Table {
   std::vector<Column> columns;
   bool heading_row = true;
   std::vector<std::vector<std::string>> rows;
+  // Rows left for a hand to fill: each as high as a line of writing, and an
+  // empty cell ruled to write on.
+  bool hand_written = false;
+  // A long, narrow table goes down the page in this many blocks side by
+  // side, block_rows rows each, before the next page: see bands().
+  int blocks = 1;
+  int block_rows = 0;
 };
+
+// The table as printed: one table when it has one block, else a band for
+// each blocks * block_rows rows, whose row r holds rows r, r + block_rows,
+// ... side by side under the columns repeated once for each block, so a
+// band read down each block and then across is the table in its order. A
+// band is kept on one page by both writers.
+std::vector<Table> bands(const Table& table);
 
 struct Section {
   std::string heading;

@@ -28,8 +28,16 @@ constexpr std::string_view kStyle =
     "table.pairs th,table.pairs td{padding:1px 4px;text-align:left;vertical-align:top}"
     "table.pairs th{font-weight:normal;color:#444;width:45%}"
     "thead{display:table-header-group}"
-    "tr{page-break-inside:avoid;break-inside:avoid}"
-    "td{overflow-wrap:anywhere}";
+    "tr,table.band{page-break-inside:avoid;break-inside:avoid}"
+    // Lines break between words only: a word too long for its column widens
+    // the column, and no hyphen is added where the text has none.
+    "th,td,p,h1,h2{hyphens:manual;word-break:normal;overflow-wrap:normal}"
+    // A size smaller, as in the PDF: three blocks of a page hold their words whole.
+    "table.band{margin-bottom:3mm;font-size:8pt}"
+    "table.band th.block,table.band td.block{border-left:2px solid #666}"
+    "table.hand td:empty{height:9mm}"
+    "table.pairs.hand td:empty{border-bottom:1px solid #000}"
+    "table.pairs.hand td,table.pairs.hand th{vertical-align:bottom}";
 
 // The text with every character XML can't hold (a control character, U+FFFE,
 // bytes that are no UTF-8) shown as the replacement character: a stray one
@@ -81,10 +89,16 @@ std::string page_number_rule(const std::string& pattern) {
   return "@page{@top-right{content:" + content + ";font-size:8pt;color:#444}}";
 }
 
-void append_cell(std::string& out, const char* tag, const std::string& text, bool right) {
+// `block` marks the first cell of a block after the first, where a line
+// parts it from the block before.
+void append_cell(std::string& out, const char* tag, const std::string& text, bool right, bool block) {
   out += '<';
   out += tag;
-  if (right) out += " class=\"right\"";
+  if (right || block) {
+    out += " class=\"";
+    out += right && block ? "right block" : right ? "right" : "block";
+    out += '"';
+  }
   out += '>';
   out += html_escape(text);
   out += "</";
@@ -92,10 +106,15 @@ void append_cell(std::string& out, const char* tag, const std::string& text, boo
   out += '>';
 }
 
-void append_table(std::string& out, const doc::Table& table) {
+void append_table(std::string& out, const doc::Table& table, std::size_t block_width) {
   if (table.rows.empty() && table.columns.empty()) return;
   bool pairs = table.columns.empty() || !table.heading_row;
-  out += pairs ? "<table class=\"pairs\">" : "<table class=\"data\">";
+  out += "<table class=\"";
+  out += pairs ? "pairs" : "data";
+  if (block_width > 0) out += " band";
+  if (table.hand_written) out += " hand";
+  out += "\">";
+  auto starts_block = [&](std::size_t i) { return block_width > 0 && i > 0 && i % block_width == 0; };
   if (!table.columns.empty()) {
     int total = std::accumulate(table.columns.begin(), table.columns.end(), 0,
                                 [](int sum, const doc::Column& c) { return sum + c.weight; });
@@ -106,8 +125,9 @@ void append_table(std::string& out, const doc::Table& table) {
   }
   if (!pairs) {
     out += "<thead><tr>";
-    for (const doc::Column& c : table.columns)
-      append_cell(out, "th", c.title, c.align == doc::Align::Right);
+    for (std::size_t i = 0; i < table.columns.size(); ++i)
+      append_cell(out, "th", table.columns[i].title, table.columns[i].align == doc::Align::Right,
+                  starts_block(i));
     out += "</tr></thead>";
   }
   out += "<tbody>";
@@ -115,11 +135,17 @@ void append_table(std::string& out, const doc::Table& table) {
     out += "<tr>";
     for (std::size_t i = 0; i < row.size(); ++i) {
       bool right = i < table.columns.size() && table.columns[i].align == doc::Align::Right;
-      append_cell(out, pairs && i == 0 ? "th" : "td", row[i], right);
+      append_cell(out, pairs && i == 0 ? "th" : "td", row[i], right, starts_block(i));
     }
     out += "</tr>";
   }
   out += "</tbody></table>";
+}
+
+void append_tables(std::string& out, const doc::Table& table) {
+  const bool blocked = table.blocks > 1 && table.block_rows > 0;
+  for (const doc::Table& band : doc::bands(table))
+    append_table(out, band, blocked ? table.columns.size() : 0);
 }
 } // namespace
 
@@ -149,10 +175,10 @@ std::string html_document(const doc::Document& document) {
          "</td></tr></thead><tbody><tr><td>\n";
   out += "<h1>" + html_escape(document.title) + "</h1>\n";
   for (const doc::Section& section : document.sections) {
-    out += "<h2>" + html_escape(section.heading) + "</h2>\n";
+    if (!section.heading.empty()) out += "<h2>" + html_escape(section.heading) + "</h2>\n";
     for (const std::string& line : section.lines)
       out += "<p>" + html_escape(line) + "</p>\n";
-    append_table(out, section.table);
+    append_tables(out, section.table);
     out += "\n";
   }
   out += "</td></tr></tbody></table></body>\n</html>\n";

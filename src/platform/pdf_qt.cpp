@@ -11,10 +11,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -29,6 +31,8 @@ constexpr qreal kPadding = 10;      // around a cell's text, in dots
 constexpr qreal kRule = 2;          // a line's width, in dots
 constexpr qreal kGapBefore = 40;    // above a section's heading
 constexpr qreal kLabelShare = 0.45; // a label's part of a label-and-value line
+constexpr qreal kHandLines = 2.2;   // a row for a hand to fill, in lines of text
+constexpr qreal kBlockRule = 6;     // the line between two blocks of a band, in dots
 constexpr int kTop = Qt::AlignLeft | Qt::AlignTop;
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -74,13 +78,14 @@ struct Block {
   std::function<void(QPainter&, qreal top)> draw;
   bool keep_with_next = false;       // a heading stays with what it heads
   const doc::Table* table = nullptr; // a data row: its table's heading row repeats
+  qreal keep_height = 0;             // what must share a page with it, itself included
 };
 
 class Layout {
 public:
   Layout(QPdfWriter& writer, const doc::Document& document)
       : writer_(writer), document_(document), body_(font_of(9)), small_(font_of(8)), bold_(font_of(9, true)),
-        heading_(font_of(12, true)), title_(font_of(16, true)) {
+        small_bold_(font_of(8, true)), heading_(font_of(12, true)), title_(font_of(16, true)) {
     QRectF page = writer.pageLayout().paintRectPixels(kDpi);
     width_ = page.width();
     height_ = page.height();
@@ -90,7 +95,11 @@ public:
   void build() {
     add_text(document_.title, title_, 0);
     for (const doc::Section& section : document_.sections) {
-      add_text(section.heading, heading_, kGapBefore, true);
+      // A section without a heading still stands apart from the one before.
+      if (section.heading.empty())
+        add_text({}, body_, kGapBefore, true);
+      else
+        add_text(section.heading, heading_, kGapBefore, true);
       for (const std::string& line : section.lines)
         add_text(line, body_, 0);
       add_table(section.table);
@@ -103,9 +112,10 @@ public:
     pages_.push_back({});
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
       const Block& block = blocks_[i];
-      qreal needed = block.height;
+      qreal needed = std::max(block.height, std::min(block.keep_height, body));
       // A heading goes to the next page with the first line it heads.
-      if (block.keep_with_next && i + 1 < blocks_.size()) needed += blocks_[i + 1].height;
+      if (block.keep_with_next && i + 1 < blocks_.size())
+        needed += std::max(blocks_[i + 1].height, std::min(blocks_[i + 1].keep_height, body));
       if (y > 0 && y + needed > body) {
         pages_.push_back({});
         y = 0;
@@ -148,6 +158,15 @@ private:
     return kTop | Qt::TextWordWrap;
   }
 
+  // The widest word of the text: what its column can't be narrower than.
+  qreal widest_word(const QString& text, const QFont& f) const {
+    QFontMetricsF m = metrics(f);
+    qreal widest = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+      widest = std::max(widest, m.horizontalAdvance(word));
+    return widest;
+  }
+
   qreal text_height(const QString& text, const QFont& f, qreal width) const {
     QFontMetricsF m = metrics(f);
     if (!text.contains(QLatin1Char('\n')) && m.horizontalAdvance(text) <= width) return m.height();
@@ -166,34 +185,104 @@ private:
                        keep_with_next});
   }
 
-  std::vector<qreal> column_widths(const doc::Table& table, std::size_t cells) const {
+  // Each column its share of the line by weight, but never narrower than
+  // its widest word: the columns that need more take it from the others,
+  // so a word is broken only when the whole line can't hold the table's
+  // widest words.
+  // A table in blocks side by side is set a size smaller, so three blocks
+  // of a page hold their columns' words whole.
+  const QFont& cell_font(bool blocked, bool heading) const {
+    if (blocked) return heading ? small_bold_ : small_;
+    return heading ? bold_ : body_;
+  }
+
+  // The least width of each column: its widest word, and the cell's padding.
+  std::vector<qreal> least_widths(const doc::Table& table, bool blocked) const {
+    const std::size_t n = table.columns.size();
+    std::vector<qreal> least(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+      least[i] = widest_word(q(table.columns[i].title), cell_font(blocked, table.heading_row));
+    for (const auto& row : table.rows)
+      for (std::size_t i = 0; i < n && i < row.size(); ++i)
+        least[i] = std::max(least[i], widest_word(q(row[i]), cell_font(blocked, false)));
+    for (qreal& w : least)
+      w += 2 * kPadding + 1;
+    return least;
+  }
+
+  // The table in as many of its blocks as the line holds whole words of:
+  // fewer blocks side by side, and so more pages, rather than broken words.
+  doc::Table fitting_blocks(const doc::Table& whole) const {
+    doc::Table t = whole;
+    for (; t.blocks > 1; --t.blocks) {
+      const std::vector<qreal> least = least_widths(t, true);
+      if (std::accumulate(least.begin(), least.end(), qreal(0)) * t.blocks <= width_) break;
+    }
+    return t;
+  }
+
+  std::vector<qreal> column_widths(const doc::Table& table, bool blocked) const {
     if (table.columns.empty()) return {width_ * kLabelShare, width_ * (1 - kLabelShare)};
-    int total = std::accumulate(table.columns.begin(), table.columns.end(), 0,
-                                [](int sum, const doc::Column& c) { return sum + std::max(c.weight, 1); });
-    std::vector<qreal> widths;
-    for (const doc::Column& c : table.columns)
-      widths.push_back(width_ * std::max(c.weight, 1) / total);
-    widths.resize(std::max(widths.size(), cells), widths.empty() ? width_ : widths.back());
+    const std::size_t n = table.columns.size();
+    const std::vector<qreal> least = least_widths(table, blocked);
+    std::vector<bool> fixed(n, false);
+    std::vector<qreal> widths(n, 0);
+    for (bool changed = true; changed;) {
+      changed = false;
+      qreal free = width_;
+      int weights = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (fixed[i])
+          free -= least[i];
+        else
+          weights += std::max(table.columns[i].weight, 1);
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        if (fixed[i]) {
+          widths[i] = least[i];
+          continue;
+        }
+        widths[i] =
+            weights > 0 ? std::max<qreal>(free, 0) * std::max(table.columns[i].weight, 1) / weights : 0;
+        if (widths[i] < least[i]) fixed[i] = changed = true;
+      }
+    }
+    // Wider than the line all the same: each column shrinks in proportion,
+    // and its widest words break where they must.
+    const qreal total = std::accumulate(widths.begin(), widths.end(), qreal(0));
+    if (total > width_)
+      for (qreal& w : widths)
+        w *= width_ / total;
     return widths;
   }
 
-  void add_row(const doc::Table& table, const std::vector<std::string>& cells, bool heading, bool grid) {
-    std::vector<qreal> widths = column_widths(table, cells.size());
+  void add_row(const doc::Table& table, const std::vector<std::string>& cells, bool heading, bool grid,
+               const std::vector<qreal>& column_width, std::size_t block_width) {
+    std::vector<qreal> widths = column_width;
+    widths.resize(std::max(widths.size(), cells.size()), widths.empty() ? width_ : widths.back());
     std::vector<QString> texts;
     qreal h = 0;
     for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
       texts.push_back(q(cells[i]));
-      h = std::max(h, text_height(texts.back(), heading ? bold_ : body_, widths[i] - 2 * kPadding));
+      h = std::max(h,
+                   text_height(texts.back(), cell_font(block_width > 0, heading), widths[i] - 2 * kPadding));
     }
+    // A row with room to write in, where a cell is left for a hand.
+    const bool hand =
+        table.hand_written && std::ranges::any_of(cells, [](const std::string& c) { return c.empty(); });
+    if (hand) h = std::max(h, kHandLines * metrics(body_).height());
     h += 2 * kPadding;
     std::vector<int> aligns;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      int align = flags(texts[i], heading ? bold_ : body_, widths[i] - 2 * kPadding);
+      int align = flags(texts[i], cell_font(block_width > 0, heading), widths[i] - 2 * kPadding);
+      // A label stands on the line written beside it.
+      if (hand) align = (align & ~Qt::AlignTop) | Qt::AlignBottom;
       if (i < table.columns.size() && table.columns[i].align == doc::Align::Right)
         align = (align & ~Qt::AlignLeft) | Qt::AlignRight;
       aligns.push_back(align);
     }
-    Row row{std::move(texts), std::move(widths), std::move(aligns), h, heading, grid};
+    Row row{std::move(texts),   std::move(widths), std::move(aligns), h, heading, grid,
+            table.hand_written, block_width};
     blocks_.push_back(
         {h, [this, row](QPainter& p, qreal top) { draw_row(p, top, row); }, false, grid ? &table : nullptr});
   }
@@ -205,6 +294,8 @@ private:
     std::vector<int> aligns;
     qreal height;
     bool heading, grid;
+    bool hand_written;       // an empty cell is a line to write on
+    std::size_t block_width; // columns of each block of a band; 0 for a table
   };
 
   void draw_row(QPainter& p, qreal top, const Row& row) const {
@@ -216,27 +307,48 @@ private:
         p.setPen(QPen(QColor(0xbb, 0xbb, 0xbb), kRule));
         p.drawRect(cell);
       }
+      if (row.block_width > 0 && i > 0 && i % row.block_width == 0) {
+        p.setPen(QPen(QColor(0x66, 0x66, 0x66), kBlockRule));
+        p.drawLine(cell.topLeft(), cell.bottomLeft());
+      }
+      if (row.hand_written && !row.grid && i > 0 && row.texts[i].isEmpty()) {
+        p.setPen(QPen(Qt::black, kRule));
+        p.drawLine(cell.bottomLeft() + QPointF(kPadding, -kPadding),
+                   cell.bottomRight() - QPointF(kPadding, kPadding));
+      }
       // A label beside its value is quieter than the value.
       p.setPen(!row.grid && i == 0 ? QColor(0x44, 0x44, 0x44) : QColor(Qt::black));
-      p.setFont(row.heading ? bold_ : body_);
+      p.setFont(cell_font(row.block_width > 0, row.heading));
       p.drawText(cell.adjusted(kPadding, kPadding, -kPadding, -kPadding), row.aligns[i], row.texts[i]);
       x += row.widths[i];
     }
     p.setPen(Qt::black);
   }
 
-  void add_table(const doc::Table& table) {
-    const bool grid = !table.columns.empty() && table.heading_row;
-    if (grid) {
-      std::vector<std::string> titles;
-      for (const doc::Column& c : table.columns)
-        titles.push_back(c.title);
-      heading_rows_[&table] = blocks_.size();
-      add_row(table, titles, true, true);
-      blocks_.back().keep_with_next = !table.rows.empty();
+  void add_table(const doc::Table& table_asked) {
+    const doc::Table whole = fitting_blocks(table_asked);
+    const bool blocked = whole.blocks > 1 && whole.block_rows > 0;
+    for (const doc::Table& band : doc::bands(whole)) {
+      const doc::Table& table = bands_.emplace_back(band);
+      const std::vector<qreal> widths = column_widths(table, blocked);
+      const std::size_t block_width = blocked ? whole.columns.size() : 0;
+      const std::size_t first = blocks_.size();
+      const bool grid = !table.columns.empty() && table.heading_row;
+      if (grid) {
+        std::vector<std::string> titles;
+        for (const doc::Column& c : table.columns)
+          titles.push_back(c.title);
+        heading_rows_[&table] = blocks_.size();
+        add_row(table, titles, true, true, widths, block_width);
+        blocks_.back().keep_with_next = !table.rows.empty();
+      }
+      for (const auto& row : table.rows)
+        add_row(table, row, false, grid, widths, block_width);
+      // A band read down and across is one page's part of the table.
+      if (blocked)
+        for (std::size_t i = first; i < blocks_.size(); ++i)
+          blocks_[first].keep_height += blocks_[i].height;
     }
-    for (const auto& row : table.rows)
-      add_row(table, row, false, grid);
   }
 
   void draw_header(QPainter& p, int page, int count) {
@@ -256,9 +368,10 @@ private:
 
   QPdfWriter& writer_;
   const doc::Document& document_;
-  QFont body_, small_, bold_, heading_, title_;
+  QFont body_, small_, bold_, small_bold_, heading_, title_;
   qreal width_ = 0, height_ = 0, header_height_ = 0;
   std::vector<Block> blocks_;
+  std::deque<doc::Table> bands_; // the tables as laid out, where their rows point
   std::map<const doc::Table*, std::size_t> heading_rows_;
   std::vector<std::vector<std::pair<const Block*, qreal>>> pages_;
 };

@@ -11,8 +11,8 @@
 namespace lw {
 
 std::vector<std::string> configuration_places() {
-  return {std::string(kParGenFile), std::string(kDmxDefaultFile), std::string(kModbusTcpmAccessFile),
-          std::string(kModbusMAccessFile), fs::join(kBinFolder, kBankFile)};
+  return {std::string(kParGenFile),        std::string(kDmxDefaultFile), std::string(kModbusTcpmAccessFile),
+          std::string(kModbusMAccessFile), std::string(kHandoverFile),   fs::join(kBinFolder, kBankFile)};
 }
 
 namespace {
@@ -20,8 +20,10 @@ namespace {
 // folder itself.
 std::vector<std::string> top_names() {
   std::vector<std::string> names;
+  // Who a sheet names says nothing about the device: alone it makes no
+  // configuration.
   for (const std::string& place : configuration_places())
-    if (fs::parent_folder(place) == ".") names.push_back(place);
+    if (fs::parent_folder(place) == "." && place != kHandoverFile) names.push_back(place);
   names.push_back(std::string(kBinFolder));
   return names;
 }

@@ -13,7 +13,8 @@ namespace lw {
 // Anything else is some other folder, and writing a configuration's files
 // into it, or reading it as one, would be wrong.
 
-// Where a configuration keeps its XML files and its compiled image.
+// Where a configuration keeps its XML files (its hand-over note among them)
+// and its compiled image.
 std::vector<std::string> configuration_places();
 
 // Why dir is no configuration folder, or nullopt when it is one: the

@@ -22,7 +22,8 @@ struct XmlFile {
 // The access files are only ever copied, as large as any copied file.
 constexpr std::array kXmlFiles = {
     XmlFile{kParGenFile, kMaxParGenBytes}, XmlFile{kDmxDefaultFile, kMaxDmxDefaultBytes},
-    XmlFile{kModbusTcpmAccessFile, kMaxCopiedBytes}, XmlFile{kModbusMAccessFile, kMaxCopiedBytes}};
+    XmlFile{kModbusTcpmAccessFile, kMaxCopiedBytes}, XmlFile{kModbusMAccessFile, kMaxCopiedBytes},
+    XmlFile{kHandoverFile, kMaxHandoverBytes}};
 
 bool is_image(const std::string& place) {
   return place == fs::join(kBinFolder, kBankFile) || place == fs::join(kBinFolder, kLastSentFile) ||

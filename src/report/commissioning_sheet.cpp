@@ -39,8 +39,17 @@ doc::Section about(const SheetFacts& facts, const TextTable& texts) {
   } catch (const FileError&) {
     // The image can't be compiled either, and that error is the one to show.
   }
+  s.lines.push_back(local_time_line(facts.produced, texts));
+  // Empty values are lines to write on: the device's own numbers always,
+  // a name nobody gave.
+  s.table.hand_written = true;
   s.table.rows = {{texts.Get(text_id::kSheetName), facts.conf_name},
-                  {texts.Get(text_id::kSheetProduced), iso_8601(facts.produced)},
+                  {texts.Get(text_id::kSiteReportSite), facts.handover.site},
+                  {texts.Get(text_id::kSheetCustomer), facts.handover.customer},
+                  {texts.Get(text_id::kSheetEngineer), facts.handover.engineer},
+                  {texts.Get(text_id::kSheetSerialNumber), {}},
+                  {texts.Get(text_id::kUpdateFirmwareOption), {}},
+                  {texts.Get(text_id::kSheetProduced), sheet_time(facts.produced, facts.language)},
                   {texts.Get(text_id::kSheetProgram), program_text()}};
   return s;
 }
@@ -68,12 +77,17 @@ doc::Section channels(const image::Image& image, const DMX_Def_Table& mnemonics,
   }
   s.table.columns = {{texts.Get(text_id::kPreviewChannel), 2, doc::Align::Right},
                      {texts.Get(text_id::kDmxValueColumn), 2, doc::Align::Right},
-                     {texts.Get(text_id::kDmxMnemonicColumn), 7, doc::Align::Left},
-                     {texts.Get(text_id::kSheetRegister), 3, doc::Align::Right}};
-  for (std::uint32_t i = 0; i < shown; ++i)
+                     {texts.Get(text_id::kDmxMnemonicColumn), 5, doc::Align::Left}};
+  // A register column only where every channel has its own register: a
+  // column of blanks says nothing.
+  if (one_per_register) s.table.columns.push_back({texts.Get(text_id::kSheetRegister), 2, doc::Align::Right});
+  s.table.blocks = one_per_register ? kSheetChannelBlocksWithRegisters : kSheetChannelBlocks;
+  s.table.block_rows = kSheetChannelBlockRows;
+  for (std::uint32_t i = 0; i < shown; ++i) {
     s.table.rows.push_back({std::to_string(i + 1), std::to_string(image[image::kParamBlockSize + i]),
-                            i < mnemonics.size() ? mnemonics[i].Mnemonic : std::string(),
-                            one_per_register ? std::to_string(i) : std::string()});
+                            i < mnemonics.size() ? mnemonics[i].Mnemonic : std::string()});
+    if (one_per_register) s.table.rows.back().push_back(std::to_string(i));
+  }
   return s;
 }
 
@@ -85,9 +99,10 @@ doc::Section image_section(const image::Image& image, const TextTable& texts) {
           {}};
 }
 
-// The log's last lines, newest last, as the log has them: its words for the
-// option and the outcome are the same in every language.
-doc::Section updates(const std::string& conf_dir, const TextTable& texts) {
+// The log's last lines, newest last, in the sheet's language: the log's own
+// words are the same in every language, and its details name local paths.
+doc::Section updates(const SheetFacts& facts, const TextTable& texts) {
+  const std::string& conf_dir = facts.conf_dir;
   doc::Section s{texts.Get(text_id::kSheetUpdates), {}, {}};
   try {
     // A link's target is some other file: its lines would read as no update.
@@ -101,10 +116,26 @@ doc::Section updates(const std::string& conf_dir, const TextTable& texts) {
         {texts.Get(text_id::kSheetOption), 5},     {texts.Get(text_id::kUpdateReadBackLabel), 4},
         {texts.Get(text_id::kPreviewChecksum), 4}, {texts.Get(text_id::kSheetOutcome), 6}};
     for (const LoggedAttempt& a : attempts)
-      s.table.rows.push_back({a.time, a.address, a.option, a.read_back, a.checksum, logged_outcome_text(a)});
+      s.table.rows.push_back({logged_time_text(a.time, facts.produced, facts.language), a.address,
+                              logged_option_text(a, texts), logged_read_back_text(a, texts), a.checksum,
+                              logged_outcome_shown(a, texts)});
   } catch (const FileError& e) {
     s.lines.push_back(texts.Get(text_id::kSheetLogUnreadable) + " " + e.what());
   }
+  return s;
+}
+
+// Lines for names, dates and signatures, the engineer's first: the sheet is
+// handed over once both have signed.
+doc::Section signatures(const SheetFacts& facts, const TextTable& texts) {
+  doc::Section s{{}, {}, {}};
+  s.table.hand_written = true;
+  s.table.columns = {{{}, 3},
+                     {texts.Get(text_id::kSheetName), 5},
+                     {texts.Get(text_id::kSheetDate), 3},
+                     {texts.Get(text_id::kSheetSignature), 6}};
+  s.table.rows = {{texts.Get(text_id::kSheetEngineer), facts.handover.engineer, {}, {}},
+                  {texts.Get(text_id::kSheetCustomer), {}, {}, {}}};
   return s;
 }
 } // namespace
@@ -132,13 +163,16 @@ doc::Document commissioning_sheet(const SheetFacts& facts, const TextTable& text
   const image::Image image = compiled_image(facts.conf_dir);
   doc::Document sheet;
   sheet.title = texts.Get(text_id::kSheetTitle) + ": " + facts.conf_name;
-  sheet.page_header =
-      facts.conf_name + " - " + texts.Get(text_id::kSheetTitle) + " - " + iso_8601(facts.produced);
+  sheet.page_header = facts.conf_name + " - " + texts.Get(text_id::kSheetTitle) + " - " +
+                      sheet_time(facts.produced, facts.language);
   sheet.page_number = texts.Get(text_id::kSheetPageNumber);
   sheet.language = facts.language;
-  sheet.sections = {about(facts, texts), parameters(image, texts),
-                    channels(image, all_mnemonics(facts.conf_dir), texts), image_section(image, texts),
-                    updates(facts.conf_dir, texts)};
+  sheet.sections = {about(facts, texts),
+                    parameters(image, texts),
+                    channels(image, all_mnemonics(facts.conf_dir), texts),
+                    image_section(image, texts),
+                    updates(facts, texts),
+                    signatures(facts, texts)};
   cut_cells(sheet);
   return sheet;
 }

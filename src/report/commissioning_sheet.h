@@ -2,6 +2,7 @@
 #include "core/text_table.h"
 #include "formats/document.h"
 #include "platform/clock.h"
+#include "projects/handover_file.h"
 #include "report/sheet_parts.h"
 
 #include <cstddef>
@@ -23,18 +24,31 @@ struct SheetFacts {
   std::string conf_name;
   std::string conf_dir;
   LocalTime produced;
-  std::string language; // the locale code of the catalogue's language
+  std::string language;   // the locale code of the catalogue's language
+  Handover handover = {}; // who the head names
 };
 
 // How many of the update log's last lines a sheet shows.
 inline constexpr std::size_t kSheetLogLines = 10;
 
-// The configuration as handed to a customer: its name, every field of the
+// The DMX table goes down the page in this many blocks side by side, each
+// of at most this many rows: a block's rows fit one A4 page in the PDF and
+// in a browser's print alike, so 512 channels take four pages, six with the
+// register column, whose words leave room for two blocks only. A PDF takes
+// fewer blocks where mnemonics' words are wider still.
+inline constexpr int kSheetChannelBlocks = 3;
+inline constexpr int kSheetChannelBlocksWithRegisters = 2;
+inline constexpr int kSheetChannelBlockRows = 45;
+
+// The configuration as handed to a customer: a head with its name, the
+// site, the customer and the engineer, lines to write the device's serial
+// number and firmware on, and the sheet's times said local once; every field of the
 // Set Communication editor with its label and the DMX table as the image the
 // device would get holds them, the image's checksum and SHA-256, and the last
-// lines of the update log. The image is compiled from the files as they are
-// now; throws FileError as the compiler does. A log that can't be read is
-// said so on the sheet.
+// lines of the update log in the sheet's language; at the end, lines for the
+// engineer's and the customer's names, dates and signatures. The image is
+// compiled from the files as they are now; throws FileError as the compiler
+// does. A log that can't be read is said so on the sheet.
 doc::Document commissioning_sheet(const SheetFacts& facts, const TextTable& texts);
 
 // The sheet's bytes in the format asked for. Throws FileError when the PDF

@@ -21,8 +21,9 @@ namespace lw {
 namespace {
 doc::Section about(const SiteReportFacts& facts, const TextTable& texts) {
   doc::Section s{texts.Get(text_id::kSiteReportSite), {}, {}};
+  s.lines.push_back(local_time_line(facts.produced, texts));
   s.table.rows = {{texts.Get(text_id::kSiteReportFolder), facts.projects_dir},
-                  {texts.Get(text_id::kSheetProduced), iso_8601(facts.produced)},
+                  {texts.Get(text_id::kSheetProduced), sheet_time(facts.produced, facts.language)},
                   {texts.Get(text_id::kSheetProgram), program_text()}};
   return s;
 }
@@ -40,7 +41,8 @@ std::array<std::string, 2> image_cells(const UnitStatus& unit) {
   }
 }
 
-std::vector<std::string> unit_row(const UnitStatus& unit, const TextTable& texts) {
+std::vector<std::string> unit_row(const UnitStatus& unit, const SiteReportFacts& facts,
+                                  const TextTable& texts) {
   const std::optional<UnitSettings>& set = unit.configured;
   const auto [checksum, hash] = image_cells(unit);
   return {unit.name,
@@ -51,10 +53,11 @@ std::vector<std::string> unit_row(const UnitStatus& unit, const TextTable& texts
           checksum,
           hash,
           state_text(unit, texts),
-          last_attempt_text(unit, texts)};
+          last_attempt_shown(unit, facts.produced, facts.language, texts)};
 }
 
-doc::Section units(const std::vector<UnitStatus>& site, const TextTable& texts) {
+doc::Section units(const std::vector<UnitStatus>& site, const SiteReportFacts& facts,
+                   const TextTable& texts) {
   doc::Section s{texts.Get(text_id::kSiteReportUnits), {}, {}};
   if (site.empty()) {
     s.lines.push_back(texts.Get(text_id::kSiteReportNoUnits));
@@ -72,7 +75,7 @@ doc::Section units(const std::vector<UnitStatus>& site, const TextTable& texts) 
                      {texts.Get(text_id::kSiteReportState), 9},
                      {texts.Get(text_id::kSiteReportLastAttempt), 9}};
   for (const UnitStatus& unit : site)
-    s.table.rows.push_back(unit_row(unit, texts));
+    s.table.rows.push_back(unit_row(unit, facts, texts));
   return s;
 }
 
@@ -103,16 +106,26 @@ doc::Section notes(const std::string& projects_dir, const TextTable& texts) {
 }
 } // namespace
 
+std::string last_attempt_shown(const UnitStatus& unit, const LocalTime& produced, std::string_view language,
+                               const TextTable& texts) {
+  if (unit.last_attempt) {
+    const LoggedAttempt& logged = unit.last_attempt->logged;
+    return logged_time_text(logged.time, produced, language) + " " + logged_outcome_shown(logged, texts);
+  }
+  if (unit.log_unreadable || unit.state == UnitState::NotConfiguration) return {};
+  return texts.Get(text_id::kSiteReportNoAttempt);
+}
+
 doc::Document site_report(const SiteReportFacts& facts, const TextTable& texts) {
   doc::Document sheet;
   const std::string title = texts.Get(text_id::kSiteReportTitle);
   sheet.title = title;
   // The folder last: a long path is what the page's header cuts.
-  sheet.page_header = title + " - " + iso_8601(facts.produced) + " - " + facts.projects_dir;
+  sheet.page_header = title + " - " + sheet_time(facts.produced, facts.language) + " - " + facts.projects_dir;
   sheet.page_number = texts.Get(text_id::kSheetPageNumber);
   sheet.language = facts.language;
   const std::vector<UnitStatus> site = site_status(facts.projects_dir, texts);
-  sheet.sections = {about(facts, texts), units(site, texts)};
+  sheet.sections = {about(facts, texts), units(site, facts, texts)};
   doc::Section why = remarks(site, texts);
   if (!why.lines.empty()) sheet.sections.push_back(std::move(why));
   sheet.sections.push_back(notes(facts.projects_dir, texts));

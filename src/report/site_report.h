@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace lw {
 
@@ -25,6 +26,15 @@ inline constexpr std::size_t kSiteReportHashDigits = 12;
 // of the image compiled now, its state and its last attempt; a folder that
 // is no configuration or a configuration step 4 would refuse is listed with
 // why. Then the addressing notes of the site. Nothing is written.
+struct UnitStatus;
+
+// The last attempt's time and outcome in the words of the texts' language;
+// a unit that holds a log with no attempt says so, and one whose log can't
+// be read or that is no configuration shows nothing, since its message says
+// why. Times logged at another offset than `produced` carry theirs.
+std::string last_attempt_shown(const UnitStatus& unit, const LocalTime& produced, std::string_view language,
+                               const TextTable& texts);
+
 doc::Document site_report(const SiteReportFacts& facts, const TextTable& texts);
 
 } // namespace lw

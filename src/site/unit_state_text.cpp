@@ -2,7 +2,6 @@
 
 #include "core/text.h"
 #include "core/text_ids.h"
-#include "update/update_log.h"
 
 #include <array>
 
@@ -31,15 +30,6 @@ std::string state_text(const UnitStatus& unit, const TextTable& texts) {
   std::string word = texts.Get(unit_state_text(unit.state));
   if (unit.state != UnitState::Changed) return word;
   return word + ": " + changes_text(unit, texts);
-}
-
-std::string last_attempt_text(const UnitStatus& unit, const TextTable& texts) {
-  if (unit.last_attempt) {
-    const LoggedAttempt& logged = unit.last_attempt->logged;
-    return logged.time + " " + logged_outcome_text(logged);
-  }
-  if (unit.log_unreadable || unit.state == UnitState::NotConfiguration) return {};
-  return texts.Get(text_id::kSiteReportNoAttempt);
 }
 
 } // namespace lw

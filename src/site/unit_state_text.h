@@ -17,9 +17,4 @@ std::string changes_text(const UnitStatus& unit, const TextTable& texts);
 // The word for the state, with the counts of a change.
 std::string state_text(const UnitStatus& unit, const TextTable& texts);
 
-// The last attempt's time and outcome; a unit that holds a log with no
-// attempt says so, and one whose log can't be read or that is no
-// configuration shows nothing, since its message says why.
-std::string last_attempt_text(const UnitStatus& unit, const TextTable& texts);
-
 } // namespace lw

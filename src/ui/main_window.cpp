@@ -6,6 +6,7 @@
 #include "ui/application.h"
 #include "ui/boot_dialog.h"
 #include "ui/dmx_editor.h"
+#include "ui/handover_dialog.h"
 #include "ui/link_label.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
@@ -60,8 +61,9 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
       catalogue_(catalogue), timer_port_(Timer_Update),
       logic_(folders, settings, conf, catalogue, services.messages, timer_port_, services.urls, services.http,
              services.server),
+      handover_(this),
       sheet_(conf, catalogue,
-             {services.messages, services.files, services.urls, services.wall, services.pdf}) {
+             {services.messages, services.files, services.urls, services.wall, services.pdf, &handover_}) {
   register_icons();
   setObjectName("FLoomworkeFirmWare");
   Timer_Update.setInterval(60000);

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/handover_dialog.h"
 #include "ui/link_label.h"
 #include "ui/qt_ports.h"
 #include "ui/qt_translations.h"
@@ -87,6 +88,7 @@ private:
   QtTranslations qt_texts_;
   QtUpdateTimer timer_port_;
   MainWindowLogic logic_;
+  HandoverDialog handover_;
   CommissioningSheetLogic sheet_;
   const Application* windows_ = nullptr;
   bool centred_ = false;

@@ -42,12 +42,6 @@ static_assert(indexed_by_kind(kOutcomeWords));
 
 constexpr std::string_view kOptionWords[] = {"firmware+configuration", "firmware", "configuration"};
 
-std::string option_word(int option) {
-  if (option >= 0 && static_cast<std::size_t>(option) < std::size(kOptionWords))
-    return std::string(kOptionWords[option]);
-  return std::to_string(option);
-}
-
 // The columns the log takes as they come, cut so that every line fits its
 // readers' limit even with each quote doubled; the others are short words.
 constexpr std::size_t kMaxFreeColumnBytes = kMaxLoggedLineBytes / 8;
@@ -66,6 +60,12 @@ std::string checksum_text(const std::string& image) {
       image::read_le(reinterpret_cast<const std::uint8_t*>(image.data()) + image::kChecksumOffset, 4));
 }
 } // namespace
+
+std::string option_word(int option) {
+  if (option >= 0 && static_cast<std::size_t>(option) < std::size(kOptionWords))
+    return std::string(kOptionWords[option]);
+  return std::to_string(option);
+}
 
 std::string update_log_path(const std::string& conf_dir) { return fs::join(conf_dir, kUpdateLogFile); }
 std::string sent_folder(const std::string& conf_dir) {

@@ -44,6 +44,10 @@ std::string update_log_path(const std::string& conf_dir);
 std::string last_sent_path(const std::string& conf_dir);
 std::string sent_folder(const std::string& conf_dir);
 
+// The log's word for an update option (image::UpdateOption), the same in
+// every language; the number itself for one the program doesn't know.
+std::string option_word(int option);
+
 // The log's word for an outcome, the same in every language.
 std::string_view outcome_word(UpdateOutcome::Kind kind);
 // The outcome a log's word stands for; nullopt for a word the program never

@@ -13,13 +13,15 @@ class FilePicker;
 class UrlOpener;
 class WallClock;
 class PdfRenderer;
+class HandoverAsker;
 
 struct SheetPorts {
   UserMessages& messages;
   FilePicker& files;
   UrlOpener& urls;
   WallClock& wall;
-  PdfRenderer* pdf; // null where the program has no PDF writer
+  PdfRenderer* pdf;                  // null where the program has no PDF writer
+  HandoverAsker* handover = nullptr; // null: the head names what handover.xml holds, unasked
 };
 
 // How every sheet the windows print reaches a file: asked where under

@@ -146,7 +146,8 @@ SiteRow SiteWindowLogic::row(std::size_t unit) const {
   if (u.log_unreadable) why += (why.empty() ? "" : "\n") + *u.log_unreadable;
   tip(SiteColumn::State) = why;
   cell(SiteColumn::Changes) = changes_text(u, texts());
-  cell(SiteColumn::LastAttempt) = last_attempt_text(u, texts());
+  cell(SiteColumn::LastAttempt) = last_attempt_shown(u, ports_.sheet.wall.local_now(),
+                                                     locale_of_language(catalogue_.Texts_Language), texts());
   switch (m.probe) {
   case Probe::None: break;
   case Probe::Probing: cell(SiteColumn::Reachable) = texts().Get(text_id::kSiteProbing); break;
@@ -343,7 +344,9 @@ void SiteWindowLogic::finish_unit(std::size_t unit, const PassUnitResult& result
       m.probe = Probe::Silent;
     // What the record now holds: where the device went and the attempt.
     units_[unit] = unit_status(units_[unit].conf_dir, texts());
-    if (m.pass_tip.empty()) m.pass_tip = last_attempt_text(units_[unit], texts());
+    if (m.pass_tip.empty())
+      m.pass_tip = last_attempt_shown(units_[unit], ports_.sheet.wall.local_now(),
+                                      locale_of_language(catalogue_.Texts_Language), texts());
   }
   for (const std::optional<std::string>& failure : {result.record.log, result.record.kept})
     if (failure) m.pass_tip += (m.pass_tip.empty() ? "" : "\n") + *failure;

@@ -30,7 +30,8 @@ const std::map<std::string_view, std::string> kSynopses{
     {"compile", "compile CONF_DIR [-o FILE]"},
     {"inspect", "inspect FILE [--json]"},
     {"diff", "diff A B [--json]"},
-    {"report", "report CONF_DIR -o FILE [--language NAME]"},
+    {"report",
+     "report CONF_DIR -o FILE [--language NAME] [--site-name TEXT] [--customer TEXT] [--engineer TEXT]"},
     {"report --site", "report --site [PROJECTS_DIR] -o FILE [--language NAME]"},
     {"descriptor", "descriptor CONF_DIR --ip A.B.C.D [--option 0|1|2] [--no-read-back] [-o FILE]"},
     {"update", "update CONF_DIR --ip A.B.C.D [--option 0|1|2] [--no-read-back]"},
@@ -106,9 +107,10 @@ TEST(CliCommands, HelpKeepsItsLayout) {
       "  diff A B [--json]         what changes from image A to image B; each an image file or a "
       "configuration "
       "folder\n"
-      "  report CONF_DIR -o FILE [--language NAME]\n"
+      "  report CONF_DIR -o FILE [--language NAME] [--site-name TEXT] [--customer TEXT] [--engineer TEXT]\n"
       "                            write the configuration's commissioning sheet as FILE.pdf or FILE.html, "
-      "labels in NAME (default: the program's language)\n"
+      "labels in NAME (default: the program's language); its head names the site, customer and engineer of "
+      "handover.xml, each option given over it\n"
       "  report --site [PROJECTS_DIR] -o FILE [--language NAME]\n"
       "                            write the site report of every configuration in PROJECTS_DIR as "
       "FILE.pdf or FILE.html: each unit's addresses, image and state, then the addressing notes\n"

@@ -18,6 +18,7 @@
 #include "sound_image.h"
 #include "window_logic/dmx_editor.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -395,9 +396,17 @@ TEST_F(HostileReaders, TheSheetStaysWellFormedAndShowsWhatItCut) {
   EXPECT_TRUE(only_xml_characters(bytes));
   pugi::xml_document parsed;
   ASSERT_TRUE(parsed.load_string(bytes.c_str()));
+  // The channels go down each block of the band, then across: a block is
+  // as wide as the heading row until its first title comes again.
+  const pugi::xml_node band = parsed.select_node("//table[@class='data band']").node();
+  std::vector<std::string> titles;
+  for (auto th : band.select_nodes("thead/tr/th"))
+    titles.push_back(th.node().child_value());
+  const std::size_t width = std::find(titles.begin() + 1, titles.end(), titles[0]) - titles.begin();
   std::vector<std::string> mnemonics;
-  for (auto cell : parsed.select_nodes("//table[@class='data'][1]/tbody/tr/td[3]"))
-    mnemonics.push_back(cell.node().child_value());
+  for (std::size_t block = 0; block * width < titles.size(); ++block)
+    for (auto cell : band.select_nodes(("tbody/tr/td[" + std::to_string(block * width + 3) + "]").c_str()))
+      mnemonics.push_back(cell.node().child_value());
   ASSERT_EQ(mnemonics.size(), 4u);
   EXPECT_EQ(mnemonics[0], "a\xEF\xBF\xBD"
                           "b");

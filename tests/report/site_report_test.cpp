@@ -74,14 +74,14 @@ TEST_F(SiteReport, OneRowPerUnitInEveryState) {
   const doc::Document d = report();
   EXPECT_EQ(d.title, "Site Report");
   EXPECT_EQ(d.page_number, "Page %1 of %2");
-  EXPECT_EQ(d.page_header, "Site Report - " + iso_8601(wall.now) + " - " + projects);
+  EXPECT_EQ(d.page_header, "Site Report - 2026-03-01 14:05 - " + projects);
   const auto rows = rows_of(d, "Units");
   const std::string cut_name = utf8::cut(kHostileName, kSheetCellChars);
   using Row = std::vector<std::string>;
   const std::vector<Row> expected = {
       {"Current", "10.0.0.6", "10.0.0.6", "5", "512",
        image_checksum_text(compiled_image(projects + "/Current")), sha_start(projects + "/Current"),
-       "Up to date", "2026-03-01T10:00:00+01:00 updater_ended 0"},
+       "Up to date", "2026-03-01 10:00 updater_ended 0"},
       // What the device holds is unknown, so is where it is.
       {"Damaged", "", "10.0.0.10", "7", "512", image_checksum_text(compiled_image(projects + "/Damaged")),
        sha_start(projects + "/Damaged"), "Record unreadable", ""},

@@ -8,6 +8,7 @@
 #include "platform/pdf.h"
 #include "platform/process.h"
 #include "platform/url_opener.h"
+#include "window_logic/commissioning_sheet_logic.h"
 
 #include <algorithm>
 #include <deque>
@@ -118,6 +119,18 @@ public:
   }
   std::vector<doc::Document> rendered;
   std::optional<std::string> failure;
+};
+
+// Answers the sheet's hand-over question as set, nullopt for Cancel, and
+// keeps every question.
+class FakeHandoverAsker : public HandoverAsker {
+public:
+  std::optional<Handover> ask(const HandoverQuestion& question) override {
+    asked.push_back(question);
+    return answer;
+  }
+  std::optional<Handover> answer;
+  std::vector<HandoverQuestion> asked;
 };
 
 // Appends to the real file, or fails as a full or read-only disk would;

@@ -3,9 +3,9 @@
 // by the tests of the sheet, its button and the companion's report.
 #include "fakes.h"
 #include "formats/document.h"
-#include "platform/files.h"
 #include "params/dmx_defaults.h"
 #include "params/par_gen.h"
+#include "platform/files.h"
 #include "program_folder.h"
 #include "report/commissioning_sheet.h"
 #include "temp_dir.h"
@@ -19,9 +19,12 @@ namespace lw::test {
 inline const std::string kLogHeader =
     "time,address,option,read_back,checksum,sha256,outcome,exit_status,detail\r\n";
 
-inline std::string log_line(int n, const std::string& outcome, const std::string& status = "") {
-  return "2026-03-0" + std::to_string(n % 10) + "T10:00:00+01:00,192.168.0.5,all,yes,0x00001234,ab," +
-         outcome + "," + status + ",\r\n";
+// A line in the log's own words, as the updater's record writes them.
+inline std::string log_line(int n, const std::string& outcome, const std::string& status = "",
+                            const std::string& detail = "") {
+  return "2026-03-0" + std::to_string(n % 10) +
+         "T10:00:00+01:00,192.168.0.5,firmware+configuration,yes,0x00001234,ab," + outcome + "," + status +
+         "," + detail + "\r\n";
 }
 
 // Every cell of a section's table, row by row.
@@ -58,7 +61,7 @@ protected:
   void write_log(int lines) {
     std::string text = kLogHeader;
     for (int i = 1; i <= lines; ++i)
-      text += log_line(i, i % 2 ? "updater_ended" : "device_not_found", i % 2 ? "0" : "");
+      text += log_line(i, i % 2 ? "updater ended" : "device not found", i % 2 ? "0" : "");
     write_file(conf.Conf_Dir + "/update-log.csv", text);
   }
   FakeWallClock wall;

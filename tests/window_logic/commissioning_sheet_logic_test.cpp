@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "platform/files.h"
+#include "projects/handover_file.h"
 #include "sheet_fixture.h"
 #include "window_logic/commissioning_sheet_logic.h"
 
@@ -100,6 +101,66 @@ TEST_F(SheetButton, ErrorsAreShownAndLeaveWhatWasThere) {
   EXPECT_NE(messages.shown[1].text.find("ParGen.xml"), std::string::npos) << messages.shown[1].text;
   EXPECT_EQ(test::read_file(dir.file("s.pdf")), "old");
   EXPECT_TRUE(urls.opened.empty());
+}
+
+class HandoverQuestion : public SheetButton {
+protected:
+  test::FakeHandoverAsker asker;
+  CommissioningSheetLogic asking{conf, catalogue, {messages, files, urls, wall, &pdf, &asker}};
+};
+
+// Asked first, from what the configuration keeps; what was changed is kept
+// for the next sheet, and the sheet's head names it.
+TEST_F(HandoverQuestion, AskedBeforeTheFileAndKeptWhenChanged) {
+  save_handover(conf.Conf_Dir, {"Hall", "Acme", "Eve"});
+  asker.answer = Handover{" Hall 2 ", "Acme", "Eve\n"};
+  files.answer = dir.file("s.html");
+  ASSERT_TRUE(asking.save_commissioning_sheet());
+  ASSERT_EQ(asker.asked.size(), 1u);
+  EXPECT_EQ(asker.asked[0].title, "Commissioning Sheet");
+  EXPECT_EQ(asker.asked[0].site_caption, "&Site");
+  EXPECT_EQ(asker.asked[0].customer_caption, "&Customer");
+  EXPECT_EQ(asker.asked[0].engineer_caption, "&Engineer");
+  EXPECT_EQ(asker.asked[0].start, (Handover{"Hall", "Acme", "Eve"}));
+  EXPECT_EQ(read_handover(conf.Conf_Dir), (Handover{"Hall 2", "Acme", "Eve?"}));
+  const std::string html = test::read_file(dir.file("s.html"));
+  EXPECT_NE(html.find("<td>Hall 2</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>Eve?</td>"), std::string::npos);
+}
+
+TEST_F(HandoverQuestion, CancelledAsksNoFileAndKeepsNothing) {
+  asker.answer.reset();
+  EXPECT_EQ(asking.save_commissioning_sheet(), std::nullopt);
+  EXPECT_TRUE(files.asked.empty());
+  EXPECT_FALSE(stdfs::exists(conf.Conf_Dir + "/handover.xml"));
+}
+
+// Nothing changed is nothing written: the file stays as it was, byte for
+// byte, and a configuration without one gets none for empty answers.
+TEST_F(HandoverQuestion, UnchangedWritesNothing) {
+  asker.answer = Handover{};
+  files.answer = dir.file("s.html");
+  ASSERT_TRUE(asking.save_commissioning_sheet());
+  EXPECT_FALSE(stdfs::exists(conf.Conf_Dir + "/handover.xml"));
+  test::write_file(conf.Conf_Dir + "/handover.xml", "<Handover>\n<Site>Hall</Site></Handover>");
+  asker.answer = Handover{"Hall", "", ""};
+  ASSERT_TRUE(asking.save_commissioning_sheet());
+  EXPECT_EQ(test::read_file(conf.Conf_Dir + "/handover.xml"), "<Handover>\n<Site>Hall</Site></Handover>");
+}
+
+// A file that can't be read is said so and left alone; the sheet is still
+// written, naming what was typed.
+TEST_F(HandoverQuestion, AnUnreadableFileIsSaidSoAndTheSheetStillWritten) {
+  test::write_file(conf.Conf_Dir + "/handover.xml", "<Handover><Site>");
+  asker.answer = Handover{};
+  files.answer = dir.file("s.html");
+  ASSERT_TRUE(asking.save_commissioning_sheet());
+  ASSERT_GE(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, "error");
+  EXPECT_NE(messages.shown[0].text.find("handover.xml"), std::string::npos) << messages.shown[0].text;
+  EXPECT_EQ(asker.asked[0].start, Handover{});
+  EXPECT_EQ(test::read_file(conf.Conf_Dir + "/handover.xml"), "<Handover><Site>");
+  EXPECT_TRUE(stdfs::exists(dir.file("s.html")));
 }
 
 } // namespace
