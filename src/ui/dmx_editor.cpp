@@ -120,9 +120,9 @@ TFDMXDefVal::TFDMXDefVal(const OpenConfiguration& conf, const Catalogue& catalog
   connect(Btn_OK, &QPushButton::clicked, this, &TFDMXDefVal::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   make_actions();
-  // The grid comes first in the Tab order, its tools after it.
-  QWidget::setTabOrder(ACG_DMX_Def_Val, Btn_Import_CSV);
-  QWidget::setTabOrder(Btn_Ramp, Btn_OK);
+  // Tab follows the eye: the tools left to right, the grid under them, then
+  // the buttons of the strip.
+  chain_tab_order({Btn_Import_CSV, Btn_Export_CSV, Btn_Fill, Btn_Ramp, ACG_DMX_Def_Val, Btn_OK, Btn_Cancel});
 
   resize(640, 480);
   using namespace dmx_text;
