@@ -196,7 +196,10 @@ void TFBoot::keyPressEvent(QKeyEvent* event) {
   QWidget* focus = focusWidget();
   if (focus == Btn_Cancel) return reject();
   auto at = std::find(std::begin(fields), std::end(fields), focus);
-  if (at != std::end(fields) && at + 1 != std::end(fields)) (*(at + 1))->setFocus(Qt::TabFocusReason);
+  if (at == std::end(fields) || at + 1 == std::end(fields)) return;
+  // Moved by a key, the focus shows where it went, as after Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  (*(at + 1))->setFocus(Qt::TabFocusReason);
 }
 
 void TFBoot::showEvent(QShowEvent* event) {

@@ -614,6 +614,10 @@ private slots:
       press(Qt::Key_Return);
       QCOMPARE(QApplication::focusWidget(), next);
     }
+    // Execute shows it has the focus.
+    QImage focused = d->Btn_Update->grab().toImage();
+    d->Btn_Cancel->setFocus(Qt::TabFocusReason);
+    QVERIFY(d->Btn_Update->grab().toImage() != focused);
     for (QWidget* w : {static_cast<QWidget*>(d->E_IP[3]), static_cast<QWidget*>(d->M_Preview)}) {
       w->setFocus(Qt::TabFocusReason);
       press(Qt::Key_Enter, Qt::KeypadModifier);
