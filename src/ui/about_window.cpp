@@ -58,6 +58,7 @@ TFAbout::TFAbout(const Catalogue& catalogue, UrlOpener& urls, QWidget* parent)
   link->setFont(underlined);
   link->place({323, 141}, 430);
   connect(link, &ClickableLabel::clicked, this, &TFAbout::Label4Click);
+  link->setObjectName("Label4");
   Label4 = link;
 
   LbButton1 = new FocusButton(u"OK"_s, this);

@@ -9,12 +9,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace lw::ui {
 
@@ -90,7 +93,10 @@ TFBoot::TFBoot(const ProgramFolders& folders, Settings& settings, const OpenConf
   Btn_Cancel = buttons.first;
   Btn_Update = buttons.second;
   P_Button = buttons.strip;
-  Btn_Update->setDefault(true);
+  // Execute starts a probe and then the updater: only a click, Space or its
+  // Alt key runs it. No button is one that Enter presses (keyPressEvent).
+  for (QPushButton* b : {Btn_Cancel, Btn_Update})
+    b->setAutoDefault(false);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
 
@@ -175,6 +181,24 @@ void TFBoot::reject() {
   // Cancel, Escape, the close box and a stop signal all end here.
   logic_.Stop();
   QDialog::reject();
+}
+
+void TFBoot::keyPressEvent(QKeyEvent* event) {
+  bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+  if (!plain || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+    return QDialog::keyPressEvent(event);
+  event->accept();
+  // Enter moves on from field to field, from the last one to Execute, which
+  // it leaves unpressed; on Cancel it cancels, as everywhere.
+  QWidget* const fields[] = {
+      E_IP[0], E_IP[1], E_IP[2], E_IP[3], CB_Update_Options, CB_Update_Option_Read_Back, Btn_Update};
+  QWidget* focus = focusWidget();
+  if (focus == Btn_Cancel) return reject();
+  auto at = std::find(std::begin(fields), std::end(fields), focus);
+  if (at == std::end(fields) || at + 1 == std::end(fields)) return;
+  // Moved by a key, the focus shows where it went, as after Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  (*(at + 1))->setFocus(Qt::TabFocusReason);
 }
 
 void TFBoot::showEvent(QShowEvent* event) {

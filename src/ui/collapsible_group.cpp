@@ -1,6 +1,5 @@
 #include "ui/collapsible_group.h"
 
-#include <QKeyEvent>
 #include <QToolButton>
 
 namespace lw::ui {
@@ -14,9 +13,9 @@ CollapsibleGroup::CollapsibleGroup(const QString& name, QWidget* parent) : QWidg
   header_ = new QToolButton(this);
   header_->setObjectName(name + QLatin1String("_Header"));
   header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  // Tab reaches the header; Space (as on any button) or Enter toggles it.
+  // Tab reaches the header and Space toggles it, as on any button; Enter
+  // passes on to the dialog, which confirms, as it does from any field.
   header_->setFocusPolicy(Qt::StrongFocus);
-  header_->installEventFilter(this);
   QFont bold = header_->font();
   bold.setBold(true);
   header_->setFont(bold);
@@ -58,22 +57,18 @@ void CollapsibleGroup::layoutChildren() {
   content_->setGeometry(0, kHeaderHeight, width(), std::max(0, expanded_height_ - kHeaderHeight));
 }
 
-std::vector<QWidget*> CollapsibleGroup::tab_stops() const {
-  std::vector<QWidget*> stops{header_};
+std::vector<QWidget*> CollapsibleGroup::fields() const {
+  std::vector<QWidget*> stops;
   for (QWidget* w : content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (w->focusPolicy() & Qt::TabFocus) stops.push_back(w);
   return stops;
 }
 
-bool CollapsibleGroup::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == header_ && event->type() == QEvent::KeyPress) {
-    int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      header_->click();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
+std::vector<QWidget*> CollapsibleGroup::tab_stops() const {
+  std::vector<QWidget*> stops{header_};
+  for (QWidget* w : fields())
+    stops.push_back(w);
+  return stops;
 }
 
 void CollapsibleGroup::resizeEvent(QResizeEvent* event) {

@@ -7,8 +7,8 @@ class QToolButton;
 namespace lw::ui {
 
 // A panel with a header that shows its caption and an expand/collapse mark;
-// a click on the header, or Space or Enter on it, collapses the panel to its
-// header or expands it.
+// a click on the header, or Space on it, collapses the panel to its header
+// or expands it. Enter on the header is the dialog's, as in any field.
 class CollapsibleGroup : public QWidget {
   Q_OBJECT
 public:
@@ -23,13 +23,13 @@ public:
   // Height when expanded: the header plus the content's own height.
   void setExpandedHeight(int height);
   QToolButton* header() const { return header_; }
-  // The header, then the content's controls that Tab reaches, in the order
-  // they were made.
+  // The content's controls that Tab reaches, in the order they were made.
+  std::vector<QWidget*> fields() const;
+  // The header, then the fields.
   std::vector<QWidget*> tab_stops() const;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void refresh();

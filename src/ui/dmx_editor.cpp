@@ -41,7 +41,7 @@ constexpr int kValueHint = 509, kMnemonicHint = 510, kOkHint = 511, kCancelHint 
 constexpr int kImport = text_id::kDmxImportCsv, kExport = text_id::kDmxExportCsv, kFill = 515, kRamp = 516;
 constexpr int kUndo = 517, kRedo = 518, kCopy = 519, kPaste = 520, kClear = 521;
 constexpr int kImportHint = 522, kExportHint = 523, kFillHint = 524, kRampHint = 525;
-constexpr int kNotALevel = 533;
+constexpr int kNotALevel = text_id::kDmxNotAValue;
 } // namespace dmx_text
 
 GridRange selected_range(const QTableView* view) {
@@ -92,6 +92,7 @@ TFDMXDefVal::TFDMXDefVal(const OpenConfiguration& conf, const Catalogue& catalog
   layout->addLayout(strip_row);
 
   model = new DmxTableModel(this);
+  model->setValueFault([this](const std::string& value) { return q(logic_.value_fault(value)); });
   // The channel column is the rows' headings: in sight however far the grid
   // scrolls sideways.
   ACG_DMX_Def_Val = new DmxGrid(this, kChannelWidth);
@@ -121,9 +122,9 @@ TFDMXDefVal::TFDMXDefVal(const OpenConfiguration& conf, const Catalogue& catalog
   connect(Btn_OK, &QPushButton::clicked, this, &TFDMXDefVal::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   make_actions();
-  // The grid comes first in the Tab order, its tools after it.
-  QWidget::setTabOrder(ACG_DMX_Def_Val, Btn_Import_CSV);
-  QWidget::setTabOrder(Btn_Ramp, Btn_OK);
+  // Tab follows the eye: the tools left to right, the grid under them, then
+  // the buttons of the strip.
+  chain_tab_order({Btn_Import_CSV, Btn_Export_CSV, Btn_Fill, Btn_Ramp, ACG_DMX_Def_Val, Btn_OK, Btn_Cancel});
 
   resize(640, 480);
   using namespace dmx_text;
@@ -250,7 +251,16 @@ void TFDMXDefVal::FormShow() {
 }
 
 void TFDMXDefVal::Btn_OKClick() {
-  if (Btn_OK->isEnabled() && logic_.Btn_OKClick(model->rows())) accept();
+  if (!Btn_OK->isEnabled()) return;
+  if (logic_.Btn_OKClick(model->rows())) return accept();
+  // The message named a cell: it is where the work goes on.
+  if (auto cell = logic_.failed_cell()) {
+    QModelIndex at = model->index(cell->row, cell->column == DmxColumn::Value ? kValueColumn : kLastColumn);
+    ACG_DMX_Def_Val->setCurrentIndex(at);
+    ACG_DMX_Def_Val->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+    ACG_DMX_Def_Val->scrollTo(at);
+    back_to_grid();
+  }
 }
 
 void TFDMXDefVal::reject() {

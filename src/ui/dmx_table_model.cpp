@@ -2,6 +2,7 @@
 
 #include "ui/qt_text.h"
 
+#include <QColor>
 #include <QUndoCommand>
 #include <algorithm>
 
@@ -9,6 +10,10 @@ namespace lw::ui {
 
 namespace {
 constexpr int kLastColumn = 2;
+constexpr int kValueColumn = 1;
+// The light red of a value OK would refuse; the text on it stays the
+// palette's, so it reads in any theme the grid's own rows do.
+constexpr QRgb kFaultyValue = qRgb(0xf6, 0xc6, 0xc1);
 
 // The rows a step changed, before and after. The change is already made when
 // the step is pushed, so its first redo does nothing.
@@ -73,6 +78,12 @@ void DmxTableModel::setHeaders(const QStringList& titles, const QStringList& hin
   emit headerDataChanged(Qt::Horizontal, 0, kLastColumn);
 }
 
+void DmxTableModel::setValueFault(std::function<QString(const std::string&)> fault) {
+  beginResetModel();
+  value_fault_ = std::move(fault);
+  endResetModel();
+}
+
 int DmxTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -90,6 +101,12 @@ QVariant DmxTableModel::data(const QModelIndex& index, int role) const {
     case 1: return q(row.Default_Value);
     default: return q(row.Mnemonic);
     }
+  }
+  if (index.column() == kValueColumn && value_fault_ &&
+      (role == Qt::ToolTipRole || role == Qt::BackgroundRole)) {
+    QString fault = value_fault_(row.Default_Value);
+    if (fault.isEmpty()) return {};
+    return role == Qt::ToolTipRole ? QVariant(fault) : QVariant(QColor(kFaultyValue));
   }
   return {};
 }

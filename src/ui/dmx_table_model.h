@@ -25,6 +25,9 @@ public:
   bool edit(int top, int bottom, const std::function<void(DMX_Def_Table&)>& change);
   QUndoStack* undoStack() { return &undo_; }
   void setHeaders(const QStringList& titles, const QStringList& hints);
+  // What a value cell says of its value: empty when it is fine, else the
+  // cell is marked and says it in its tool tip. The editor's logic decides.
+  void setValueFault(std::function<QString(const std::string&)> fault);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +46,7 @@ signals:
 private:
   DMX_Def_Table rows_;
   QUndoStack undo_;
+  std::function<QString(const std::string&)> value_fault_;
   QStringList titles_{QString(), QString(), QString()};
   QStringList hints_{QString(), QString(), QString()};
 };

@@ -131,8 +131,6 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
   Shape1->setPalette(line);
 
   setFixedSize(kClientWidth, kClientHeight);
-  // The work starts at step 1; the icon buttons come first only in creation.
-  Btn_New->setFocus();
   logic_.set_view(this);
   logic_.FormCreate();
   qt_texts_.follow(catalogue.Texts_Language);
@@ -300,6 +298,9 @@ void TFLoomworkeFirmWare::showEvent(QShowEvent* event) {
       move(area.center() - QPoint(width() / 2, height() / 2));
     }
   }
+  // The work starts at step 1 at every showing; the icon buttons come first
+  // only in creation.
+  if (!event->spontaneous()) Btn_New->setFocus();
   QWidget::showEvent(event);
 }
 

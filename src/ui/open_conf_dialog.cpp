@@ -77,7 +77,10 @@ TFOpenConf::TFOpenConf(const ProgramFolders& folders, const OpenConfiguration& c
 
 void TFOpenConf::Set_Lang() { apply_texts(text_rows_, catalogue_); }
 
-void TFOpenConf::FormShow() { fill_list(logic_.FormShow()); }
+void TFOpenConf::FormShow() {
+  fill_list(logic_.FormShow());
+  ListBox1->setFocus(Qt::OtherFocusReason); // each showing starts on the list
+}
 
 void TFOpenConf::fill_list(int index) {
   // Refilling the list must not move Name_Conf: the logic chose already.

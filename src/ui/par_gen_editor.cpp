@@ -214,6 +214,12 @@ void TFParGen2::show_set(const Par_Gen_Set& set) {
 void TFParGen2::FormShow() {
   std::optional<Par_Gen_Set> set = logic_.FormShow();
   show_set(set.value_or(Par_Gen_Set()));
+  // Every showing looks and starts alike: the groups open, the first field
+  // focused, so the same keys reach the same fields each time.
+  for (CollapsibleGroup* g : {CP_DMX, CP_Modbus_Slave, CP_Ethernet})
+    g->setExpanded(true);
+  CPG->verticalScrollBar()->setValue(0);
+  CP_DMX->fields().front()->setFocus(Qt::OtherFocusReason);
   show_notes();
   Move_GroupBoxs();
   // A file that can't be read has been reported; defaults in its place would

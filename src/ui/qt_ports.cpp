@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace lw::ui {
@@ -19,6 +20,26 @@ QWidget* front_window() {
   return QApplication::activeWindow();
 }
 
+// The window in front when a box or file dialog opens over it, given the
+// activation back with the focus on the control that had it when the box
+// closes: the window system may leave no window active, and keys would then
+// reach nothing.
+class FocusReturn {
+public:
+  FocusReturn() : window_(front_window()), focus_(window_ ? window_->focusWidget() : nullptr) {}
+  ~FocusReturn() {
+    if (!window_ || !window_->isVisible()) return;
+    window_->activateWindow();
+    if (focus_ && focus_->isVisible()) focus_->setFocus(Qt::OtherFocusReason);
+  }
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> focus_;
+};
+
 // The catalogue has no text for "Error", "Warning" or "Confirm", so every box
 // is titled with the product code, alike in every language; its icon tells
 // the kind and Qt's translations its buttons.
@@ -29,6 +50,7 @@ QString title() { return q(kSW_Code); }
 // shown exactly as it is.
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const std::string& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton fallback) {
+  FocusReturn back;
   QMessageBox box(icon, title(), q(text), buttons, front_window());
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(fallback);
@@ -50,6 +72,7 @@ bool MessageBoxes::confirm(const std::string& text) {
 }
 
 std::string FileDialogs::open_file(const Question& question) {
+  FocusReturn back;
   return s(
       QFileDialog::getOpenFileName(front_window(), q(question.title), q(question.start), q(question.filter)));
 }
@@ -66,6 +89,7 @@ QString first_suffix(const QString& filter) {
 std::string FileDialogs::save_file(const Question& question) {
   // A name typed bare gets the chosen filter's suffix inside the dialog, so
   // the dialog's own question about replacing a file is about the right one.
+  FocusReturn back;
   QFileDialog dialog(front_window(), q(question.title), {}, q(question.filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -144,10 +144,7 @@ TFSheetConf::TFSheetConf(const ProgramFolders& folders, const OpenConfiguration&
   // Enter creates, but only a plan the table shows ready: a disabled default
   // button takes no Enter.
   Btn_Create->setDefault(true);
-  QWidget* const order[] = {CB_Template, E_Sheet, Btn_Browse, CB_Replace,
-                            Grid_Plan,   M_Notes, Btn_Create, Btn_Cancel};
-  for (std::size_t i = 1; i < std::size(order); ++i)
-    setTabOrder(order[i - 1], order[i]);
+  chain_tab_order({CB_Template, E_Sheet, Btn_Browse, CB_Replace, Grid_Plan, M_Notes, Btn_Create, Btn_Cancel});
 
   Timer_Sheet.setSingleShot(true);
   Timer_Sheet.setInterval(kTypingPauseMs);

@@ -198,6 +198,7 @@ void TFSoftOptions::FormShow() {
   CB_Soft_Set_Jump_Table->setChecked(shown.Jump_Table);
   CB_DoubleClick_Auto_Size->setChecked(shown.Auto_Size);
   CB_En_ConClick();
+  PC_Options->setFocus(Qt::OtherFocusReason); // the page tabs, its first stop, at every showing
 }
 
 void TFSoftOptions::LangClick(int slot) {

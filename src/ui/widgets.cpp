@@ -208,6 +208,11 @@ ButtonStrip add_button_strip(QWidget* dialog, const char* first, const char* sec
   return out;
 }
 
+void chain_tab_order(std::initializer_list<QWidget*> order) {
+  for (auto* at = order.begin(); at != order.end() && at + 1 != order.end(); ++at)
+    QWidget::setTabOrder(*at, *(at + 1));
+}
+
 QPushButton* add_side_button(const ButtonStrip& buttons, const char* name, QWidget* before) {
   auto* button = new FocusButton(buttons.strip);
   button->setObjectName(name);

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,9 @@ ButtonStrip add_button_strip(QWidget* dialog, const char* first, const char* sec
 // A button at the left of the strip, apart from the two that close the
 // dialog; Tab reaches it after `before` and then the strip's first button.
 QPushButton* add_side_button(const ButtonStrip& buttons, const char* name, QWidget* before);
+
+// Tab goes from each control to the next, in the order given.
+void chain_tab_order(std::initializer_list<QWidget*> order);
 
 void style_large_code(QLabel* label);
 void style_bold_grey(QLabel* label);

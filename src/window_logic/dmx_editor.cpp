@@ -33,12 +33,15 @@ std::optional<DMX_Def_Table> DmxEditorLogic::FormShow() {
 }
 
 bool DmxEditorLogic::Btn_OKClick(const DMX_Def_Table& rows) {
+  failed_cell_.reset();
   if (auto channel = Controllo_dati(rows)) {
+    failed_cell_ = DmxCell{*channel - 1, DmxColumn::Value};
     messages_.error(dmx_row_error(catalogue_.text(text_id::kMsgDmxErrorRow), *channel,
                                   catalogue_.text(text_id::kMsgDmxValueRange)));
     return false;
   }
   if (auto failure = first_bad_mnemonic(rows, stored_)) {
+    failed_cell_ = DmxCell{failure->channel - 1, DmxColumn::Mnemonic};
     messages_.error(mnemonic_error(*failure));
     return false;
   }
@@ -50,6 +53,10 @@ bool DmxEditorLogic::Btn_OKClick(const DMX_Def_Table& rows) {
   }
   stored_ = rows;
   return true;
+}
+
+std::string DmxEditorLogic::value_fault(std::string_view value) const {
+  return dmx_level(value) == kBadLevel ? catalogue_.text(text_id::kDmxNotAValue) : std::string();
 }
 
 std::string DmxEditorLogic::mnemonic_error(const MnemonicFailure& failure) const {
@@ -64,7 +71,8 @@ std::string DmxEditorLogic::mnemonic_error(const MnemonicFailure& failure) const
 }
 
 std::optional<DMX_Def_Table> DmxEditorLogic::import_csv(const DMX_Def_Table& rows) {
-  std::string path = files_.open_file({catalogue_.text(text_id::kDmxImportCsv), csv_folder(), csv_filter(true)});
+  std::string path =
+      files_.open_file({catalogue_.text(text_id::kDmxImportCsv), csv_folder(), csv_filter(true)});
   if (path.empty()) return std::nullopt;
   return import_csv_from(path, rows);
 }

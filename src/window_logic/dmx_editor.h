@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lw {
 
@@ -11,6 +12,14 @@ struct OpenConfiguration;
 struct Catalogue;
 class UserMessages;
 class FilePicker;
+
+// A cell of the channel grid: the row from 0 and which of its two texts.
+enum class DmxColumn { Value, Mnemonic };
+struct DmxCell {
+  int row = 0;
+  DmxColumn column = DmxColumn::Value;
+  bool operator==(const DmxCell&) const = default;
+};
 
 // The DMX default value editor's decisions. Everything here works on the
 // rows the editor shows; only OK writes the configuration.
@@ -28,6 +37,12 @@ public:
   // since FormShow one the editor takes (check_mnemonic); else the first
   // failing channel is reported and nothing is written.
   bool Btn_OKClick(const DMX_Def_Table& rows);
+  // The cell the message of the last refused OK names; nullopt after an OK
+  // that saved or failed on the file.
+  std::optional<DmxCell> failed_cell() const { return failed_cell_; }
+  // What a value cell says of a value OK would refuse (the range a value
+  // takes); empty for one it takes. The same rule as OK's.
+  std::string value_fault(std::string_view value) const;
 
   // Import and export with the file dialog; nullopt or false also when the
   // user cancelled it.
@@ -67,6 +82,7 @@ private:
   FilePicker& files_;
   std::string csv_folder_;
   DMX_Def_Table stored_; // as the file held them when shown
+  std::optional<DmxCell> failed_cell_;
 };
 
 } // namespace lw

@@ -55,6 +55,46 @@ using Values = std::vector<std::string>;
 class DmxEditorTest : public QObject {
   Q_OBJECT
 private slots:
+  // A value out of range is marked as its cell is left, with the range in
+  // its tool tip; the cell OK's message names is the one selected after it.
+  void aValueOutOfRangeIsMarkedWhereTypedAndOkSelectsItsCell() {
+    Editor e;
+    QTableView* grid = e.d->ACG_DMX_Def_Val;
+    QVERIFY(QTest::qWaitForWindowActive(e.d));
+    auto cell = [&](int row, int column) { return e.d->model->index(row, column); };
+    auto marked = [&](int row) { return cell(row, 1).data(Qt::BackgroundRole).isValid(); };
+    const QColor plain = grid->palette().color(QPalette::Base);
+    for (auto [row, typed] : {std::pair{1, "300"}, std::pair{4, "999"}}) {
+      grid->setCurrentIndex(cell(row, 1));
+      for (char c : std::string(typed)) // typing opens the cell
+        QTest::keyClick(QApplication::focusWidget(), c);
+      QVERIFY(QApplication::focusWidget() != grid);
+      QVERIFY(!marked(row)); // not while typing
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTRY_VERIFY(marked(row));
+      QCOMPARE(e.d->model->rows()[std::size_t(row)].Default_Value, std::string(typed));
+      QCOMPARE(cell(row, 1).data(Qt::ToolTipRole).toString(), u"Not a value from 0 to 255"_s);
+      // The mark is seen in the grid itself, not only in the model.
+      QImage shown = grid->viewport()->grab(grid->visualRect(cell(row, 1)).adjusted(2, 2, -2, -2)).toImage();
+      QVERIFY(shown.pixelColor(shown.width() - 2, shown.height() / 2) != plain);
+    }
+    QVERIFY(!marked(2));
+    QVERIFY(cell(2, 1).data(Qt::ToolTipRole).isNull());
+    grid->setCurrentIndex(cell(0, 2));
+    QTest::mouseClick(e.d->Btn_OK, Qt::LeftButton);
+    QCOMPARE(e.messages.last_text(), std::string("Error row 2!! Default Value must be between 0 and 255"));
+    QCOMPARE(grid->currentIndex(), cell(1, 1));
+    QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{cell(1, 1)});
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+    // Mended, the cell loses its mark; the next refusal names the next cell.
+    e.d->model->setData(cell(1, 1), u"30"_s, Qt::EditRole);
+    QVERIFY(!marked(1));
+    QTest::mouseClick(e.d->Btn_OK, Qt::LeftButton);
+    QCOMPARE(grid->currentIndex(), cell(4, 1));
+    QVERIFY(e.d->isVisible());
+    QVERIFY(!stdfs::exists(e.app->conf.File_DMX_Default));
+  }
+
   void fillAsksForALevelAndIsOneStep() {
     Editor e;
     QVERIFY(!e.d->actions.undo->isEnabled());

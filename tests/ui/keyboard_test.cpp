@@ -178,6 +178,117 @@ void add_window_rows() {
     QTest::newRow(name) << int(which);
 }
 
+// Each window's Tab order as the eye reads it, by object name, and the stop
+// the focus starts on at every showing: its first field. A window is one
+// row; the order is a cycle, so Tab from the last stop goes back to the first.
+struct TabOrder {
+  const char* name;
+  Window window;
+  const char* opening;
+  std::vector<const char*> order;
+};
+
+const std::vector<TabOrder>& tab_orders() {
+  static const std::vector<TabOrder> rows = {
+      {"main window",
+       Main,
+       "Btn_New",
+       {"Btn_New", "Btn_Open", "Btn_Sheet", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin", "Btn_Report",
+        "L_Quorvex", "LL_Update", "Btn_Info", "Btn_Opz", "Btn_Close"}},
+      {"new configuration",
+       NewProject,
+       "E_New_Proj",
+       {"E_New_Proj", "Btn_FromImage", "Btn_OK", "Btn_Cancel"}},
+      {"open configuration",
+       OpenConf,
+       "ListBox1",
+       {"ListBox1", "Btn_Export", "Btn_Import", "Btn_Duplicate", "Btn_OK", "Btn_Cancel"}},
+      {"duplicate configuration", DuplicateConf, "E_New_Name", {"E_New_Name", "Btn_OK", "Btn_Cancel"}},
+      {"configurations from a sheet",
+       SheetConf,
+       "CB_Template",
+       {"CB_Template", "E_Sheet", "Btn_Browse", "CB_Replace", "Grid_Plan", "M_Notes", "Btn_Create",
+        "Btn_Cancel"}},
+      {"options",
+       OptionsLanguage,
+       "qt_tabwidget_tabbar",
+       {"qt_tabwidget_tabbar", "L_L1", "L_L2", "L_L3", "L_L4", "L_L5", "L_L6", "Btn_Prev", "Btn_Next",
+        "Btn_OK", "Btn_Cancel"}},
+      // A group's header, then its fields.
+      {"Set Communication",
+       ParGen,
+       "CB_DMX_DMX",
+       {"CP_DMX_Header",
+        "CB_DMX_DMX",
+        "E_DMX_ChannelNum",
+        "CB_DMX_EndLineRes",
+        "CP_Modbus_Slave_Header",
+        "CB_ModbusSlave_Serial",
+        "CB_ModbusSlave_Baudrate",
+        "CB_ModbusSlave_Parity",
+        "CB_ModbusSlave_StopBits",
+        "E_ModbusSlave_IDDevice",
+        "CB_Modbus_Slave_MapDMX",
+        "CP_Ethernet_Header",
+        "E_Ethernet_IP1",
+        "E_Ethernet_IP2",
+        "E_Ethernet_IP3",
+        "E_Ethernet_IP4",
+        "E_Ethernet_SM1",
+        "E_Ethernet_SM2",
+        "E_Ethernet_SM3",
+        "E_Ethernet_SM4",
+        "CB_Ethernet_En_GAT",
+        "E_Ethernet_GAT1",
+        "E_Ethernet_GAT2",
+        "E_Ethernet_GAT3",
+        "E_Ethernet_GAT4",
+        "Btn_OK",
+        "Btn_Cancel"}},
+      {"DMX default values",
+       DmxDefaults,
+       "ACG_DMX_Def_Val",
+       {"Btn_Import_CSV", "Btn_Export_CSV", "Btn_Fill", "Btn_Ramp", "ACG_DMX_Def_Val", "Btn_OK",
+        "Btn_Cancel"}},
+      {"Update Device",
+       Boot,
+       "E_IP1",
+       {"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options", "CB_Update_Option_Read_Back", "M_Preview",
+        "Btn_Cancel", "Btn_Update"}},
+      {"About", About, "LbButton1", {"LbButton1", "Label4"}},
+  };
+  return rows;
+}
+
+// The stops of `order` that the window shows and enables, from `opening`
+// round to the one before it.
+QStringList expected_cycle(QWidget* window, const TabOrder& row) {
+  QStringList live;
+  for (const char* name : row.order) {
+    auto* stop = window->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!stop) return {u"no control named "_s + QString::fromLatin1(name)};
+    if (stop->isVisible() && stop->isEnabled()) live << stop->objectName();
+  }
+  qsizetype from = live.indexOf(QString::fromLatin1(row.opening));
+  if (from < 0) return {u"the opening stop is not in the order"_s};
+  return live.mid(from) + live.first(from);
+}
+
+// The names of the stops Tab goes through from the focus until it comes
+// back to it.
+QStringList tab_cycle() {
+  QStringList names;
+  QWidget* first = QApplication::focusWidget();
+  QWidget* stop = first;
+  do {
+    names << (stop ? stop->objectName() : u"(no focus)"_s);
+    if (!stop) break;
+    press(Qt::Key_Tab, qobject_cast<lw::ui::DmxGrid*>(stop) ? Qt::ControlModifier : Qt::NoModifier);
+    stop = QApplication::focusWidget();
+  } while (stop != first && names.size() < 100);
+  return names;
+}
+
 // A dialog's field, confirming and cancelling buttons, and how to tell that
 // it confirmed.
 struct Roles {
@@ -219,9 +330,7 @@ Roles roles(UiFixture& f, Window which, QDialog* dialog) {
   case DmxDefaults:
     return {a->FDMXDefVal->ACG_DMX_Def_Val, a->FDMXDefVal->Btn_OK, a->FDMXDefVal->Btn_Cancel,
             written(a->conf.File_DMX_Default)};
-  case Boot: // Execute probes and leaves the dialog open
-    return {a->FBoot->E_IP[3], a->FBoot->Btn_Update, a->FBoot->Btn_Cancel,
-            [&f] { return !f.echo.addresses.empty(); }};
+  case Boot: return {a->FBoot->E_IP[3], nullptr, a->FBoot->Btn_Cancel, accepted};
   default: return {nullptr, nullptr, nullptr, accepted};
   }
 }
@@ -259,6 +368,33 @@ private slots:
     shown->hide();
   }
 
+  // Every showing starts on the window's first field, and Tab goes round
+  // in the order the eye reads the window, however the last showing ended.
+  void tabFollowsTheEyeFromTheFirstFieldAtEveryShowing_data() {
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < tab_orders().size(); ++i)
+      QTest::newRow(tab_orders()[i].name) << int(i);
+  }
+  void tabFollowsTheEyeFromTheFirstFieldAtEveryShowing() {
+    QFETCH(int, row);
+    const TabOrder& expected = tab_orders()[std::size_t(row)];
+    UiFixture f(prepare_folder);
+    f.open_configuration("Plant");
+    auto [shown, must] = show_window(f, expected.window);
+    for (int showing = 1; showing <= 2; ++showing) {
+      QWidget* focus = QApplication::focusWidget();
+      QCOMPARE(focus ? focus->objectName() : QString(), QString::fromLatin1(expected.opening));
+      // Joined, so a failure shows both orders.
+      QCOMPARE(tab_cycle().join(u" > "_s), expected_cycle(shown, expected).join(u" > "_s));
+      // The next showing must not start where this one was left.
+      press(Qt::Key_Tab);
+      press(Qt::Key_Tab);
+      shown->hide();
+      show_window(f, expected.window);
+    }
+    shown->hide();
+  }
+
   // Enter confirms with the focus in a field and on the confirming button;
   // on Cancel it cancels.
   void enterConfirmsUnlessCancelHasTheFocus_data() {
@@ -270,10 +406,11 @@ private slots:
                                       {"configurations from a sheet", SheetConf},
                                       {"options", OptionsLanguage},
                                       {"Set Communication", ParGen},
-                                      {"DMX default values", DmxDefaults},
-                                      {"Update Device", Boot}})
+                                      {"DMX default values", DmxDefaults}})
       for (const char* focus : {"field", "confirm", "cancel"})
         QTest::addRow("%s, %s", name, focus) << int(which) << QString::fromLatin1(focus);
+    // Update Device has no button Enter presses but Cancel (its own test).
+    QTest::addRow("Update Device, cancel") << int(Boot) << u"cancel"_s;
     QTest::addRow("About, at the showing") << int(About) << u"shown"_s;
   }
   void enterConfirmsUnlessCancelHasTheFocus() {
@@ -433,33 +570,64 @@ private slots:
     d->reject();
   }
 
-  // The Set Communication editor: Tab runs through each group from its
-  // header down its rows; Space or Enter on a header toggles the group.
-  void groupHeadersAreTabStopsThatSpaceAndEnterToggle() {
+  // The Set Communication editor: Space on a group's header folds the group,
+  // Enter there confirms the editor as from any field, also on the first
+  // header, which Shift+Tab reaches from the first field the editor opens on.
+  // A folded group is open again at the next showing.
+  void spaceFoldsAGroupAndEnterOnItsHeaderConfirms() {
     UiFixture f;
     f.open_configuration("A");
     auto* d = f.app->FParGen2;
     activate(d);
-    d->CP_DMX->header()->setFocus(Qt::TabFocusReason);
-    std::vector<QString> order;
-    for (int i = 0; i < 12; ++i) {
-      order.push_back(QApplication::focusWidget()->objectName());
-      press(Qt::Key_Tab);
-    }
-    QCOMPARE(order, (std::vector<QString>{
-                        u"CP_DMX_Header"_s, u"CB_DMX_DMX"_s, u"E_DMX_ChannelNum"_s, u"CB_DMX_EndLineRes"_s,
-                        u"CP_Modbus_Slave_Header"_s, u"CB_ModbusSlave_Serial"_s, u"CB_ModbusSlave_Baudrate"_s,
-                        u"CB_ModbusSlave_Parity"_s, u"CB_ModbusSlave_StopBits"_s, u"E_ModbusSlave_IDDevice"_s,
-                        u"CB_Modbus_Slave_MapDMX"_s, u"CP_Ethernet_Header"_s}));
     d->CP_Modbus_Slave->header()->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
     QVERIFY(!d->CP_Modbus_Slave->isExpanded());
-    press(Qt::Key_Return);
+    press(Qt::Key_Space);
     QVERIFY(d->CP_Modbus_Slave->isExpanded());
-    press(Qt::Key_Enter);
-    QVERIFY(!d->CP_Modbus_Slave->isExpanded());
-    QVERIFY(d->isVisible()); // Enter toggled the group, it did not confirm the editor
-    QVERIFY(!stdfs::exists(f.app->conf.File_ParGen));
+    press(Qt::Key_Space);
+    d->hide();
+    activate(d);
+    QVERIFY(d->CP_Modbus_Slave->isExpanded());
+    QCOMPARE(QApplication::focusWidget(), d->CP_DMX->fields().front());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->CP_DMX->header()));
+    press(Qt::Key_Return);
+    QVERIFY(d->CP_DMX->isExpanded());
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(stdfs::exists(f.app->conf.File_ParGen));
+  }
+
+  // In Update Device Enter goes from field to field and on to Execute,
+  // which it never presses; Space on Execute, or a click, probes.
+  void enterNeverStartsAnUpdate() {
+    UiFixture f(prepare_folder);
+    f.open_configuration("Plant");
+    f.echo.fallback = {32};
+    auto* d = f.app->FBoot;
+    activate(d);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->E_IP[0]));
+    const std::vector<QWidget*> path = {
+        d->E_IP[1],    d->E_IP[2],   d->E_IP[3], d->CB_Update_Options, d->CB_Update_Option_Read_Back,
+        d->Btn_Update, d->Btn_Update};
+    for (QWidget* next : path) {
+      press(Qt::Key_Return);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // Execute shows it has the focus.
+    QImage focused = d->Btn_Update->grab().toImage();
+    d->Btn_Cancel->setFocus(Qt::TabFocusReason);
+    QVERIFY(d->Btn_Update->grab().toImage() != focused);
+    for (QWidget* w : {static_cast<QWidget*>(d->E_IP[3]), static_cast<QWidget*>(d->M_Preview)}) {
+      w->setFocus(Qt::TabFocusReason);
+      press(Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    QVERIFY(d->isVisible());
+    QVERIFY(f.echo.addresses.empty());
+    QVERIFY(f.launcher.launched.empty());
+    d->Btn_Update->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    QTRY_VERIFY(!f.echo.addresses.empty());
     d->reject();
   }
 

@@ -1,10 +1,12 @@
 #include "ui/main_window.h"
+#include "ui/new_project_dialog.h"
 #include "ui/qt_ports.h"
 #include "ui_fixture.h"
 #include "window_logic/startup.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 #include <filesystem>
 
@@ -91,6 +93,30 @@ private slots:
     seen.answer(QMessageBox::No);
     boxes.confirm("Frage?");
     QCOMPARE(seen.title, u"SW40873"_s);
+  }
+
+  // Whatever the window system did with the activation while a box was up
+  // (here it took it away from every window), the window the box was opened
+  // over has the focus again once it closes, on the control that had it.
+  void theWindowUnderABoxHasTheFocusBackWhenItCloses() {
+    UiFixture f;
+    auto* dialog = f.app->FNew_Project;
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->Btn_Cancel->setFocus(Qt::TabFocusReason);
+    lw::ui::MessageBoxes boxes;
+    bool over_the_dialog = false;
+    lw::test::when_modal_opens([&](QWidget* box) {
+      over_the_dialog = box->parentWidget() == dialog;
+      QApplication::setActiveWindow(nullptr);
+      static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+    });
+    boxes.error("From Image: the image can't be read");
+    QVERIFY(over_the_dialog);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->Btn_Cancel));
+    dialog->hide();
   }
 };
 

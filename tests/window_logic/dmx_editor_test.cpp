@@ -39,7 +39,36 @@ TEST_F(DmxEditor, BadValueShowsTheRowMessageAndWritesNothing) {
   rows[16].Default_Value = "x";
   EXPECT_FALSE(logic.Btn_OKClick(rows));
   EXPECT_EQ(messages.last_text(), "Error row 17!! Default Value must be between 0 and 255");
+  EXPECT_EQ(logic.failed_cell(), (DmxCell{16, DmxColumn::Value}));
   EXPECT_FALSE(std::filesystem::exists(conf.File_DMX_Default));
+}
+
+// The cell OK's message names is the one the editor selects.
+TEST_F(DmxEditor, OkNamesTheCellItsMessageSpeaksOf) {
+  DMX_Def_Table rows(8);
+  rows[5].Mnemonic = std::string(40, 'n');
+  EXPECT_FALSE(logic.Btn_OKClick(rows));
+  EXPECT_EQ(messages.last_text(), "Error row 6!! The mnemonic is longer than 32 characters");
+  EXPECT_EQ(logic.failed_cell(), (DmxCell{5, DmxColumn::Mnemonic}));
+  rows[2].Default_Value = "300";
+  EXPECT_FALSE(logic.Btn_OKClick(rows));
+  EXPECT_EQ(logic.failed_cell(), (DmxCell{2, DmxColumn::Value}));
+  rows[2].Default_Value = "3";
+  rows[5].Mnemonic = "ok";
+  EXPECT_TRUE(logic.Btn_OKClick(rows));
+  EXPECT_EQ(logic.failed_cell(), std::nullopt);
+}
+
+// A value cell is marked by the rule OK refuses by, saying the range.
+TEST_F(DmxEditor, AValueOkWouldRefuseSaysTheRange) {
+  for (const char* bad : {"300", "999", "256", "-1", "x", "", "50%", "1.5"}) {
+    EXPECT_EQ(logic.value_fault(bad), "Not a value from 0 to 255") << bad;
+    EXPECT_TRUE(Controllo_dati({{bad, ""}})) << bad;
+  }
+  for (const char* good : {"0", "17", "255"}) {
+    EXPECT_EQ(logic.value_fault(good), "") << good;
+    EXPECT_FALSE(Controllo_dati({{good, ""}})) << good;
+  }
 }
 
 // Defaults in place of what could not be read would be saved over it by OK.
