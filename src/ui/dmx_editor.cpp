@@ -121,6 +121,8 @@ TFDMXDefVal::TFDMXDefVal(const OpenConfiguration& conf, const Catalogue& catalog
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   make_actions();
   // The grid comes first in the Tab order, its tools after it.
+  // The heading over the table names it, and its Alt key leads into it.
+  P_Title->L_SW_Desc->setBuddy(ACG_DMX_Def_Val);
   QWidget::setTabOrder(ACG_DMX_Def_Val, Btn_Import_CSV);
   QWidget::setTabOrder(Btn_Ramp, Btn_OK);
 

@@ -38,6 +38,7 @@ constexpr int kFirstStepTop = 112;
 constexpr int stepTop(int n) { return kFirstStepTop + kStepPitch * (n - 1); }
 constexpr int kLastStepTop = stepTop(kStepCount);
 constexpr int kClientWidth = 694;
+constexpr int kReportButtonWidth = 230;
 constexpr int kClientHeight = kLastStepTop + 152;
 static_assert(kClientHeight == 396);
 
@@ -104,6 +105,9 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
   Btn_CreateBin = make_step_button(80, stepTop(4), "Btn_CreateBin", ":/icons/update.svg");
   // Beside step 4: the record of what it sends, to hand to the customer.
   Btn_Report = make_step_button(258, stepTop(4), "Btn_Report", ":/icons/report.svg");
+  // Wider than a step: it names the sheet as the sheet calls itself, which
+  // in some languages is a long word; the row is free up to the address.
+  Btn_Report->resize(kReportButtonWidth, Btn_Report->height());
   Btn_ModM_SetAccess = make_step_button(80, stepTop(5), "Btn_ModM_SetAccess", ":/icons/comm.svg");
   Btn_ModM_SetAccess->hide();
 
