@@ -108,7 +108,7 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[251] = "Configurations made: %1, in %2";
   t[252] = "%1. Made before it stopped (%2 of %3): %4";
   t[253] = "No addressing notes";
-  t[254] = "Close";
+  t[254] = "C&lose";
   t[255] = "Every row of the sheet, the refused ones first";
   t[256] = "Ro&ws of the sheet";
   t[257] = "The addressing notes the new configurations bring to the site";
