@@ -47,4 +47,14 @@ std::string fill_places(std::string_view pattern, std::span<const std::string> v
   return out;
 }
 
+std::string without_access_key(std::string_view caption) {
+  std::string out;
+  out.reserve(caption.size());
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
 } // namespace lw

@@ -19,4 +19,8 @@ std::string_view trim_controls(std::string_view text);
 // move the places where their language wants them.
 std::string fill_places(std::string_view pattern, std::span<const std::string> values);
 
+// A control's caption as the words it shows, for a message or a sheet: the
+// '&' that marks its Alt key is dropped and "&&" stands for one '&'.
+std::string without_access_key(std::string_view caption);
+
 } // namespace lw

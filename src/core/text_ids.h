@@ -14,6 +14,12 @@ inline constexpr int kNoConfigurationHint = 10;
 inline constexpr int kConfigurationOpened = 11;
 inline constexpr int kMsgProjectNotValid = 18;
 inline constexpr int kNewVersionLink = 19;
+// About, opened from the main window's information button
+inline constexpr int kAboutTitle = 27;
+inline constexpr int kAboutSoftwareCode = 28;
+inline constexpr int kAboutVersion = 29;
+inline constexpr int kAboutDocumentCode = 30;
+inline constexpr int kAboutLanguageVersion = 31;
 // New configuration
 inline constexpr int kMsgNameNotValid = 105;
 inline constexpr int kMsgNameFolderExists = 106;
@@ -85,6 +91,7 @@ inline constexpr int kMsgUpdateLogNotWritten = 1210;
 inline constexpr int kMsgSentImageNotKept = 1211;
 inline constexpr int kPreviewLastAttemptFailed = 1280;
 inline constexpr int kPreviewNothingSentYet = 1281;
+inline constexpr int kPreviewChange = 1361; // %1 the field or channel, %2 before, %3 after
 // Update Device: the configuration's own address beside the address fields
 inline constexpr int kOwnAddress = 1282;
 inline constexpr int kDeviceMovesToOwnAddress = 1283;
@@ -212,6 +219,7 @@ inline constexpr int kMsgImageChecksum = 1255;
 inline constexpr int kMsgImageNotExpressible = 1256;
 inline constexpr int kMsgMnemonicsNotRecovered = 1257;
 inline constexpr int kMsgImageUnreadable = 1258;
+inline constexpr int kImageFixedByte = 1360; // where no field of the editor lies
 // Open Configuration: a configuration to one zip and back
 inline constexpr int kArchiveExportTitle = 1234;
 inline constexpr int kArchiveImportTitle = 1235;

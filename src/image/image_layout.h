@@ -148,10 +148,6 @@ std::uint32_t checksum(const std::uint8_t* image);
 // other holds 0): the input's when it is not 0, else the output's.
 std::uint32_t dmx_channel_count(const std::uint8_t* image);
 
-// What lies at an offset of the image, for a person: the layout's field
-// ("parity", "fixed_0x084[3]" in a run), "gap", "checksum" or "DMX channel 7".
-std::string field_at(std::size_t offset);
-
 // A checksum as it is shown everywhere: "0x0001A2B3".
 std::string hex32(std::uint32_t v);
 

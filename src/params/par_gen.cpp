@@ -174,8 +174,8 @@ std::string failure_text(const ParGenFailure& failure, const TextTable& texts) {
   constexpr int kGroupCaptions[] = {text_id::kGroupDmx, text_id::kGroupModbusSlave, text_id::kGroupEthernet};
   const ParGenView& view = failure.field->view;
   // Only catalogue texts and punctuation, so it reads in the chosen language.
-  return texts.Get(kGroupCaptions[static_cast<int>(view.group)]) + " / " + texts.Get(view.label) + ": " +
-         texts.Get(view.hint);
+  return without_access_key(texts.Get(kGroupCaptions[static_cast<int>(view.group)])) + " / " +
+         without_access_key(texts.Get(view.label)) + ": " + texts.Get(view.hint);
 }
 
 } // namespace lw

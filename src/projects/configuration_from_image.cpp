@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace lw {
 
@@ -138,6 +140,45 @@ ImageConfiguration configuration_from_image_file(const std::string& path) {
   return configuration_from_image(fs::read_bytes(path, kMaxImageBytes));
 }
 
+namespace {
+// The image's fields that the Set Communication editor fills, by the
+// element of ParGen.xml whose label names them to the user.
+constexpr std::pair<std::string_view, const char*> kEditorFields[] = {
+    {"modbus_address", "MODBUS_SLAVE_IDDEVICE"},
+    {"ip_address_1", "Ethernet_IP1"},
+    {"ip_address_2", "Ethernet_IP1"},
+    {"ip_address_3", "Ethernet_IP1"},
+    {"ip_address_4", "Ethernet_IP1"},
+    {"subnet_mask_1", "Ethernet_SM1"},
+    {"subnet_mask_2", "Ethernet_SM1"},
+    {"subnet_mask_3", "Ethernet_SM1"},
+    {"subnet_mask_4", "Ethernet_SM1"},
+    {"gateway", "Ethernet_EN_GAT"},
+    {"serial_interface", "MODBUS_SLAVE_SERIAL"},
+    {"dmx_mapping", "MODBUS_SLAVE_DMX_MAP"},
+    {"baud_rate", "MODBUS_SLAVE_BAUDRATE"},
+    {"parity", "MODBUS_SLAVE_PARITY"},
+    {"dmx_line", "DMX_END_LINE_RES"},
+    {"stop_bits", "MODBUS_SLAVE_STOPBITS"},
+    {"dmx_input_channels", "DMX_Num_Channels"},
+    {"dmx_output_channels", "DMX_Num_Channels"},
+};
+
+// A place in the image as the user knows it: a DMX channel, the checksum, a
+// field of the Set Communication editor by its label, or a fixed byte.
+std::string place_name(std::size_t offset, const TextTable& texts) {
+  if (offset >= image::kParamBlockSize)
+    return texts.Get(text_id::kPreviewChannel) + " " + std::to_string(offset - image::kParamBlockSize + 1);
+  if (offset >= image::kChecksumOffset) return texts.Get(text_id::kPreviewChecksum);
+  for (const auto& row : image::kLayout) {
+    if (offset < row.offset || offset >= row.offset + std::size_t{row.width} * row.count) continue;
+    for (const auto& [name, element] : kEditorFields)
+      if (row.name == name) return without_access_key(texts.Get(par_gen_field(element).view.label));
+  }
+  return texts.Get(text_id::kImageFixedByte);
+}
+} // namespace
+
 std::string image_refusal_text(const ImageRefusal& refusal, const TextTable& texts) {
   switch (refusal.kind) {
   case ImageRefusal::Kind::Size:
@@ -151,7 +192,7 @@ std::string image_refusal_text(const ImageRefusal& refusal, const TextTable& tex
   char offset[16];
   std::snprintf(offset, sizeof offset, "0x%03zX", refusal.offset);
   return fill_places(texts.Get(text_id::kMsgImageNotExpressible),
-                     std::array{std::string(offset), image::field_at(refusal.offset)});
+                     std::array{std::string(offset), place_name(refusal.offset, texts)});
 }
 
 std::optional<std::string> editors_refusal_note(const std::string& conf_dir, const TextTable& texts) {

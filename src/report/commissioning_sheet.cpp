@@ -57,7 +57,7 @@ doc::Section about(const SheetFacts& facts, const TextTable& texts) {
 doc::Section parameters(const image::Image& image, const TextTable& texts) {
   doc::Section s{texts.Get(text_id::kSheetParameters), {}, {}};
   for (const ImageField& field : image_fields(image))
-    s.table.rows.push_back({texts.Get(field.label), shown_text(field.value, texts)});
+    s.table.rows.push_back({without_access_key(texts.Get(field.label)), shown_text(field.value, texts)});
   return s;
 }
 
@@ -111,10 +111,12 @@ doc::Section updates(const SheetFacts& facts, const TextTable& texts) {
       s.lines.push_back(texts.Get(text_id::kSheetNoUpdates));
       return s;
     }
-    s.table.columns = {
-        {texts.Get(text_id::kSheetTime), 5},       {texts.Get(par_gen_field("Ethernet_IP1").view.label), 4},
-        {texts.Get(text_id::kSheetOption), 5},     {texts.Get(text_id::kUpdateReadBackLabel), 4},
-        {texts.Get(text_id::kPreviewChecksum), 4}, {texts.Get(text_id::kSheetOutcome), 6}};
+    s.table.columns = {{texts.Get(text_id::kSheetTime), 5},
+                       {without_access_key(texts.Get(par_gen_field("Ethernet_IP1").view.label)), 4},
+                       {texts.Get(text_id::kSheetOption), 5},
+                       {without_access_key(texts.Get(text_id::kUpdateReadBackLabel)), 4},
+                       {texts.Get(text_id::kPreviewChecksum), 4},
+                       {texts.Get(text_id::kSheetOutcome), 6}};
     for (const LoggedAttempt& a : attempts)
       s.table.rows.push_back({logged_time_text(a.time, facts.produced, facts.language), a.address,
                               logged_option_text(a, texts), logged_read_back_text(a, texts), a.checksum,

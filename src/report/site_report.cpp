@@ -65,15 +65,17 @@ doc::Section units(const std::vector<UnitStatus>& site, const SiteReportFacts& f
   }
   // Shares of the line, out of 100: an address, a checksum and the hash
   // each whole on one line of A4.
-  s.table.columns = {{texts.Get(text_id::kSheetName), 9},
-                     {texts.Get(text_id::kSiteReportAddressNow), 17, doc::Align::Right},
-                     {texts.Get(text_id::kSiteReportConfiguredAddress), 17, doc::Align::Right},
-                     {texts.Get(par_gen_field("MODBUS_SLAVE_IDDEVICE").view.label), 5, doc::Align::Right},
-                     {texts.Get(par_gen_field("DMX_Num_Channels").view.label), 5, doc::Align::Right},
-                     {texts.Get(text_id::kPreviewChecksum), 13},
-                     {texts.Get(text_id::kSiteReportHashStart), 16},
-                     {texts.Get(text_id::kSiteReportState), 9},
-                     {texts.Get(text_id::kSiteReportLastAttempt), 9}};
+  s.table.columns = {
+      {texts.Get(text_id::kSheetName), 9},
+      {texts.Get(text_id::kSiteReportAddressNow), 17, doc::Align::Right},
+      {texts.Get(text_id::kSiteReportConfiguredAddress), 17, doc::Align::Right},
+      {without_access_key(texts.Get(par_gen_field("MODBUS_SLAVE_IDDEVICE").view.label)), 5,
+       doc::Align::Right},
+      {without_access_key(texts.Get(par_gen_field("DMX_Num_Channels").view.label)), 5, doc::Align::Right},
+      {texts.Get(text_id::kPreviewChecksum), 13},
+      {texts.Get(text_id::kSiteReportHashStart), 16},
+      {texts.Get(text_id::kSiteReportState), 9},
+      {texts.Get(text_id::kSiteReportLastAttempt), 9}};
   for (const UnitStatus& unit : site)
     s.table.rows.push_back(unit_row(unit, facts, texts));
   return s;

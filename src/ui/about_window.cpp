@@ -2,18 +2,25 @@
 
 #include "core/catalogue.h"
 #include "core/identity.h"
+#include "core/text_ids.h"
 #include "ui/link_label.h"
 #include "ui/qt_text.h"
 #include "ui/widgets.h"
 
 #include <QIcon>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
 
 namespace lw::ui {
 
 using namespace Qt::StringLiterals;
 
 namespace {
+constexpr int kNamesLeft = 143;
+constexpr int kValuesLeftAtLeast = 255;
+constexpr int kNameValueGap = 8;
+
 QLabel* place(QWidget* parent, int x, int y, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->move(x, y);
@@ -26,7 +33,6 @@ TFAbout::TFAbout(const Catalogue& catalogue, UrlOpener& urls, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       catalogue_(catalogue), logic_(urls) {
   setObjectName("FAbout");
-  setWindowTitle(u"About..."_s);
   setFixedSize(435, 162);
 
   auto* logo = new ClickableLabel(this);
@@ -42,14 +48,14 @@ TFAbout::TFAbout(const Catalogue& catalogue, UrlOpener& urls, QWidget* parent)
   Label1->setFont(bold);
   Label1->adjustSize();
   Label2 = place(this, 143, 39, q(kSW_Desc));
-  Label6 = place(this, 143, 62, u"Software Code : "_s);
-  Label9 = place(this, 255, 62, q(kSW_Code));
-  Label3 = place(this, 143, 77, u"Version :"_s);
-  Label10 = place(this, 255, 77, q(SW_Version));
-  Label8 = place(this, 143, 92, u"Document Code :"_s);
-  Label12 = place(this, 255, 92, q(Manual_Code));
-  Label5 = place(this, 143, 107, u"Language Ver :"_s);
-  Label7 = place(this, 255, 107, q(catalogue.Language_Version));
+  Label6 = place(this, kNamesLeft, 62, {});
+  Label9 = place(this, kNamesLeft, 62, q(kSW_Code));
+  Label3 = place(this, kNamesLeft, 77, {});
+  Label10 = place(this, kNamesLeft, 77, q(SW_Version));
+  Label8 = place(this, kNamesLeft, 92, {});
+  Label12 = place(this, kNamesLeft, 92, q(Manual_Code));
+  Label5 = place(this, kNamesLeft, 107, {});
+  Label7 = place(this, kNamesLeft, 107, q(catalogue.Language_Version));
 
   auto* link = new LinkLabel(q(kVendorHost), this);
   set_text_colour(link, QColor(0x06, 0x45, 0xad));
@@ -61,7 +67,7 @@ TFAbout::TFAbout(const Catalogue& catalogue, UrlOpener& urls, QWidget* parent)
   link->setObjectName("Label4");
   Label4 = link;
 
-  LbButton1 = new FocusButton(u"OK"_s, this);
+  LbButton1 = new FocusButton(u"&OK"_s, this);
   LbButton1->setObjectName("LbButton1");
   LbButton1->setGeometry(32, 132, 96, 22);
   LbButton1->setDefault(true);
@@ -71,6 +77,21 @@ TFAbout::TFAbout(const Catalogue& catalogue, UrlOpener& urls, QWidget* parent)
 void TFAbout::FormShow() {
   // Drawn at the first showing, through the icon engine: cheaper at start.
   if (Image2->pixmap().isNull()) Image2->setPixmap(QIcon(u":/icons/logo.svg"_s).pixmap(96, 96));
+  setWindowTitle(q(catalogue_.text(text_id::kAboutTitle)));
+  // The names are in the chosen language; the values stand in one column
+  // right of the longest of them.
+  int values_left = kValuesLeftAtLeast;
+  const std::pair<QLabel*, int> names[] = {{Label6, text_id::kAboutSoftwareCode},
+                                           {Label3, text_id::kAboutVersion},
+                                           {Label8, text_id::kAboutDocumentCode},
+                                           {Label5, text_id::kAboutLanguageVersion}};
+  for (const auto& [label, text] : names) {
+    label->setText(q(catalogue_.text(text)));
+    label->adjustSize();
+    values_left = std::max(values_left, kNamesLeft + label->width() + kNameValueGap);
+  }
+  for (QLabel* value : {Label9, Label10, Label12, Label7})
+    value->move(values_left, value->y());
   Label2->setText(q(kSW_Desc));
   Label9->setText(q(kSW_Code));
   Label10->setText(q(SW_Version));

@@ -54,6 +54,7 @@ TFBoot::TFBoot(const ProgramFolders& folders, Settings& settings, const OpenConf
     E_IP[i]->setText(u"0"_s);
     connect(E_IP[i], &QLineEdit::textChanged, this, &TFBoot::show_address_note);
   }
+  L_IP_Address->setBuddy(E_IP[0]);
   L_Own_Address = new QLabel(P_IP_Address);
   L_Own_Address->setObjectName("L_Own_Address");
   L_Own_Address->setGeometry(12, 42, kWidth - 24, 20);
@@ -73,6 +74,7 @@ TFBoot::TFBoot(const ProgramFolders& folders, Settings& settings, const OpenConf
   CB_Update_Options = new QComboBox(P_Options);
   CB_Update_Options->setObjectName("CB_Update_Options");
   CB_Update_Options->setGeometry(220, 7, 212, 24);
+  L_Update_Option->setBuddy(CB_Update_Options);
   CB_Update_Option_Read_Back = new QCheckBox(P_Options);
   CB_Update_Option_Read_Back->setObjectName("CB_Update_Option_Read_Back");
   CB_Update_Option_Read_Back->setGeometry(220, 40, 212, 22);

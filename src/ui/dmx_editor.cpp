@@ -123,7 +123,9 @@ TFDMXDefVal::TFDMXDefVal(const OpenConfiguration& conf, const Catalogue& catalog
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   make_actions();
   // Tab follows the eye: the tools left to right, the grid under them, then
-  // the buttons of the strip.
+  // the buttons of the strip. The heading over the table names it, and its
+  // Alt key leads into it.
+  P_Title->L_SW_Desc->setBuddy(ACG_DMX_Def_Val);
   chain_tab_order({Btn_Import_CSV, Btn_Export_CSV, Btn_Fill, Btn_Ramp, ACG_DMX_Def_Val, Btn_OK, Btn_Cancel});
 
   resize(640, 480);

@@ -40,6 +40,7 @@ TFDuplicateConf::TFDuplicateConf(const ProgramFolders& folders, const Catalogue&
   Label1->setObjectName("Label1");
   E_New_Name = new QLineEdit(body);
   E_New_Name->setObjectName("E_New_Name");
+  Label1->setBuddy(E_New_Name);
   body_layout->addWidget(L_Source);
   body_layout->addWidget(L_Source_Name);
   body_layout->addSpacing(6);

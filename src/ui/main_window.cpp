@@ -40,8 +40,10 @@ constexpr int kFirstStepTop = 112;
 constexpr int stepTop(int n) { return kFirstStepTop + kStepPitch * (n - 1); }
 constexpr int kLastStepTop = stepTop(kStepCount);
 constexpr int kClientWidth = 694;
-constexpr int kVendorLinkLeft = 565;
-constexpr int kSiteButtonWidth = kVendorLinkLeft - 436 - 9;
+constexpr int kReportButtonWidth = 230;
+// Right of the open configuration's name, at its height.
+constexpr int kSiteButtonLeft = 436;
+constexpr int kSiteButtonTop = 70;
 constexpr int kClientHeight = kLastStepTop + 152;
 static_assert(kClientHeight == 396);
 
@@ -109,17 +111,18 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
   Btn_CreateBin = make_step_button(80, stepTop(4), "Btn_CreateBin", ":/icons/update.svg");
   // Beside step 4: the record of what it sends, to hand to the customer.
   Btn_Report = make_step_button(258, stepTop(4), "Btn_Report", ":/icons/report.svg");
-  // The same for every unit of the site at once; it needs no configuration
-  // open. Narrower than the others, as the vendor's address stands at its right.
-  Btn_Site = make_step_button(436, stepTop(4), "Btn_Site", ":/icons/site.svg");
-  Btn_Site->resize(kSiteButtonWidth, Btn_Site->height());
+  // Wider than a step: it names the sheet as the sheet calls itself, which
+  // in some languages is a long word; the row is free up to the address.
+  Btn_Report->resize(kReportButtonWidth, Btn_Report->height());
+  // Every configuration at once, beside the one open: it needs none open.
+  Btn_Site = make_step_button(kSiteButtonLeft, kSiteButtonTop, "Btn_Site", ":/icons/site.svg");
   Btn_ModM_SetAccess = make_step_button(80, stepTop(5), "Btn_ModM_SetAccess", ":/icons/comm.svg");
   Btn_ModM_SetAccess->hide();
 
   L_Quorvex = new LinkLabel(q(kVendorHost), this);
   L_Quorvex->setObjectName("L_Quorvex");
   style_bold_grey(L_Quorvex);
-  L_Quorvex->place({kVendorLinkLeft, stepTop(kStepCount) + 16}, kClientWidth - 8);
+  L_Quorvex->place({565, stepTop(kStepCount) + 16}, kClientWidth - 8);
   connect(L_Quorvex, &ClickableLabel::clicked, this, [this] { logic_.L_QuorvexClick(); });
 
   Shape1 = new QFrame(this);

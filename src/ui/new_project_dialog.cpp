@@ -30,6 +30,7 @@ TFNew_Project::TFNew_Project(const ProgramFolders& folders, OpenConfiguration& c
   E_New_Proj = new QLineEdit(body);
   E_New_Proj->setObjectName("E_New_Proj");
   E_New_Proj->installEventFilter(this);
+  Label1->setBuddy(E_New_Proj);
   body_layout->addWidget(Label1);
   body_layout->addWidget(E_New_Proj);
   body_layout->addStretch();

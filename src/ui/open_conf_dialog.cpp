@@ -29,6 +29,7 @@ TFOpenConf::TFOpenConf(const ProgramFolders& folders, const OpenConfiguration& c
   ListBox1 = new QListWidget(body);
   ListBox1->setObjectName("ListBox1");
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  Label1->setBuddy(ListBox1);
   body_layout->addWidget(Label1);
   body_layout->addWidget(ListBox1, 1);
   // Under the list, as they act on it: its chosen entry out, a new one in.

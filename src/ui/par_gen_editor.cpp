@@ -141,6 +141,8 @@ void TFParGen2::build_group(CollapsibleGroup* group, ParGenGroup which) {
     int left_width = fields.empty() ? kWidth - 40 : kInputLeft - 16;
     left->setGeometry(12, top, left_width, kRowHeight);
     QWidget* last = left;
+    // The label's Alt key goes to the first field of its row.
+    auto* label = qobject_cast<QLabel*>(left);
     if (fields.size() == 4) {
       auto* address = new AddressRow(content, kInputLeft, top);
       if (last_address_) last_address_->chain_to(address);
@@ -150,9 +152,12 @@ void TFParGen2::build_group(CollapsibleGroup* group, ParGenGroup which) {
         octet_chain.push_back(address->fields[i]);
       }
       last = address->fields.back();
+      if (label) label->setBuddy(address->fields.front());
     } else {
-      for (const ParGenField* f : fields)
+      for (const ParGenField* f : fields) {
         last = make_input(content, *f, top);
+        if (label && !label->buddy()) label->setBuddy(last);
+      }
     }
     last_control_[group] = last;
     top += kRowPitch;
@@ -162,12 +167,9 @@ void TFParGen2::build_group(CollapsibleGroup* group, ParGenGroup which) {
 QWidget* TFParGen2::named(const QString& name) const { return findChild<QWidget*>(name); }
 
 void TFParGen2::Order_TAB_Panels() {
-  int tab = 0;
   QWidget* previous = nullptr;
   for (CollapsibleGroup* g : {CP_DMX, CP_Modbus_Slave, CP_Ethernet}) {
     g->setVisible(true);
-    g->setCaption(q(logic_.group_caption(tab)));
-    ++tab;
     // The headers were made before any row: Tab runs through each group
     // from its header down its rows, then on to the next group.
     for (QWidget* stop : g->tab_stops()) {
@@ -185,7 +187,13 @@ void TFParGen2::Move_GroupBoxs() {
   }
 }
 
-void TFParGen2::Set_Lang() { apply_texts(text_rows_, catalogue_); }
+void TFParGen2::Set_Lang() {
+  apply_texts(text_rows_, catalogue_);
+  // The headers follow a change of language as the rows do.
+  int group = 0;
+  for (CollapsibleGroup* g : {CP_DMX, CP_Modbus_Slave, CP_Ethernet})
+    g->setCaption(q(logic_.group_caption(group++)));
+}
 
 Par_Gen_Set TFParGen2::shown_set() const {
   Par_Gen_Set set;

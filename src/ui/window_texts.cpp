@@ -1,10 +1,12 @@
 #include "ui/window_texts.h"
 
 #include "core/catalogue.h"
+#include "core/text.h"
 #include "ui/plain_text.h"
 #include "ui/qt_text.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -32,7 +34,12 @@ void set_caption(QWidget* widget, const QString& text) {
 void apply_texts(const TextRows& rows, const Catalogue& catalogue) {
   for (const TextRow& row : rows) {
     if (row.caption != text_id::kNone) set_caption(row.widget, q(catalogue.text(row.caption)));
-    if (row.hint != text_id::kNone) row.widget->setToolTip(plain_tool_tip(q(catalogue.text(row.hint))));
+    if (row.hint == text_id::kNone) continue;
+    const std::string& hint = catalogue.text(row.hint);
+    row.widget->setToolTip(plain_tool_tip(q(without_access_key(hint))));
+    // A button that shows only its icon takes its Alt key from its hint.
+    if (auto* button = qobject_cast<QAbstractButton*>(row.widget); button && row.caption == text_id::kNone)
+      button->setShortcut(QKeySequence::mnemonic(q(hint)));
   }
 }
 

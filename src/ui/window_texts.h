@@ -22,6 +22,8 @@ struct TextRow {
 using TextRows = std::vector<TextRow>;
 
 // Sets the texts of the rows from the catalogue, row by row in their order.
+// A hint is shown without the '&' of an Alt key; a button without a caption
+// takes that key.
 void apply_texts(const TextRows& rows, const Catalogue& catalogue);
 
 } // namespace lw::ui

@@ -1,5 +1,6 @@
 #include "update/image_diff.h"
 
+#include "core/text.h"
 #include "core/text_ids.h"
 #include "formats/json.h"
 #include "formats/utf8.h"
@@ -121,8 +122,8 @@ void add_unexplained(const std::uint8_t* a, const std::uint8_t* b,
     for (std::size_t i = 0; i < row.count; ++i) {
       std::size_t offset = row.offset + i * row.width;
       if (!differs(offset, row.width)) continue;
-      std::string name = row.count == 1 ? std::string(row.name) : offset_name(offset);
-      diff.fields.push_back({text_id::kNone, name, number(read_le(a + offset, row.width)),
+      // The layout's names are the program's own; the user sees the place.
+      diff.fields.push_back({text_id::kNone, offset_name(offset), number(read_le(a + offset, row.width)),
                              number(read_le(b + offset, row.width))});
     }
   for (std::size_t offset = image::kGapOffset; offset < image::kGapOffset + image::kGapSize; ++offset)
@@ -136,7 +137,7 @@ void add_unexplained(const std::uint8_t* a, const std::uint8_t* b,
 }
 
 std::string field_name(const FieldChange& c, const TextTable& texts) {
-  return c.label != text_id::kNone ? texts.Get(c.label) : c.name;
+  return c.label != text_id::kNone ? without_access_key(texts.Get(c.label)) : c.name;
 }
 
 std::string channel_name(const ChannelChange& c, const TextTable& texts) {
@@ -184,16 +185,18 @@ ImageDiff diff_images(const image::Image& before, const image::Image& after, con
 std::string diff_text(const ImageDiff& diff, const TextTable& texts) {
   if (diff.equal()) return texts.Get(text_id::kPreviewNoChange) + "\n";
   std::string out;
+  // The colon is the language's: French sets a space before it.
+  auto change = [&](const std::string& name, const std::string& before, const std::string& after) {
+    return fill_places(texts.Get(text_id::kPreviewChange), std::array{name, before, after}) + "\n";
+  };
   for (const FieldChange& c : diff.fields)
-    out += field_name(c, texts) + ": " + shown_text(c.before, texts) + " -> " + shown_text(c.after, texts) +
-           "\n";
+    out += change(field_name(c, texts), shown_text(c.before, texts), shown_text(c.after, texts));
   if (diff.channels.empty()) return out;
   out += texts.Get(text_id::kPreviewChannelsChanged) + " " + std::to_string(diff.channels.size()) + "\n";
   std::size_t listed = std::min(diff.channels.size(), kChannelsListed);
   for (std::size_t i = 0; i < listed; ++i) {
     const ChannelChange& c = diff.channels[i];
-    out += "  " + channel_name(c, texts) + ": " + std::to_string(c.before) + " -> " +
-           std::to_string(c.after) + "\n";
+    out += "  " + change(channel_name(c, texts), std::to_string(c.before), std::to_string(c.after));
   }
   if (listed < diff.channels.size())
     out += "  " + texts.Get(text_id::kPreviewMoreChannels) + " " +

@@ -71,15 +71,15 @@ std::string DmxEditorLogic::mnemonic_error(const MnemonicFailure& failure) const
 }
 
 std::optional<DMX_Def_Table> DmxEditorLogic::import_csv(const DMX_Def_Table& rows) {
-  std::string path =
-      files_.open_file({catalogue_.text(text_id::kDmxImportCsv), csv_folder(), csv_filter(true)});
+  std::string path = files_.open_file(
+      {without_access_key(catalogue_.text(text_id::kDmxImportCsv)), csv_folder(), csv_filter(true)});
   if (path.empty()) return std::nullopt;
   return import_csv_from(path, rows);
 }
 
 bool DmxEditorLogic::export_csv(const DMX_Def_Table& rows) {
-  std::string path =
-      files_.save_file({catalogue_.text(text_id::kDmxExportCsv), csv_suggestion(), csv_filter(false)});
+  std::string path = files_.save_file(
+      {without_access_key(catalogue_.text(text_id::kDmxExportCsv)), csv_suggestion(), csv_filter(false)});
   return !path.empty() && export_csv_to(path, rows);
 }
 

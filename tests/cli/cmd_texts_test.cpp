@@ -22,7 +22,7 @@ TEST(CliTexts, LanguageOverlayReadsBackAsTheSameTable) {
   ASSERT_TRUE(r.out.starts_with("\xEF\xBB\xBF//VERSION 1.0\r\nSTR0 = Begin\r\n"));
   EXPECT_NE(r.out.find("STR18 = Fehler\r\n"), std::string::npos);
   EXPECT_NE(r.out.find("STR305 = \xC2\xB6Seite \xC2\xB6\r\n"), std::string::npos);
-  EXPECT_NE(r.out.find("STR27 = \xC2\xB6 \xC2\xB6\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("STR32 = \xC2\xB6 \xC2\xB6\r\n"), std::string::npos);
 
   TextTable back;
   back.Fill_English_Texts();

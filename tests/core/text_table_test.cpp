@@ -13,7 +13,7 @@ TEST(TextTable, FillGivesTheBuiltInEnglishTexts) {
   EXPECT_EQ(t.Get(0), "Begin");
   EXPECT_EQ(t.Get(18), "Error! Project not Valid");
   EXPECT_EQ(t.Get(19), "New Version Available. Click Here for more Details");
-  EXPECT_EQ(t.Get(27), " ");
+  EXPECT_EQ(t.Get(32), " ");
   EXPECT_EQ(t.Get(1499), " ");
   EXPECT_EQ(t.Get(305), "Page ");
   EXPECT_EQ(t.Get(306), " / ");

@@ -34,5 +34,20 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"decimal_point", "1.0", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A caption's Alt key mark never reaches a message or a sheet; a doubled
+// '&' is the character itself, as Qt shows it.
+TEST(WithoutAccessKey, ShowsTheCaptionsWords) {
+  const std::pair<std::string_view, std::string_view> cases[] = {{"&Parity", "Parity"},
+                                                                 {"S&top Bits", "Stop Bits"},
+                                                                 {"Read && Write", "Read & Write"},
+                                                                 {"&&Co &Sheet", "&Co Sheet"},
+                                                                 {"No key", "No key"},
+                                                                 {"Trailing &", "Trailing &"},
+                                                                 {"", ""},
+                                                                 {"\xC3\xA9&t\xC3\xA9", "\xC3\xA9t\xC3\xA9"}};
+  for (const auto& [caption, shown] : cases)
+    EXPECT_EQ(without_access_key(caption), shown) << caption;
+}
+
 } // namespace
 } // namespace lw

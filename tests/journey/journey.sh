@@ -70,11 +70,11 @@ shot 01-main-window
 
 echo "the About window"
 click $((MX + 541)) $((MY + 33))
-dialog=$(window "About...")
+dialog=$(window "$(text 27 "$lang")")
 shot 01-about
 geometry "$dialog"
 click $((X + 80)) $((Y + 143))
-wait_for 'gone "About..."'
+wait_for 'gone "$(text 27 "$lang")"'
 
 echo "step 1: create a configuration"
 click $((MX + 165)) $((MY + 130))

@@ -148,7 +148,7 @@ TEST(ReadLanguageFile, Utf8WithBomKeepsAccentsAndFirstVersionLine) {
   Read_Language_File(dir.file("Fr.lng"), t, version);
   EXPECT_EQ(version, "1.0");
   EXPECT_EQ(t.Get(18), "Erreur ! Projet non valide \xC3\xA9");
-  EXPECT_EQ(t.Get(17), "Update Device");
+  EXPECT_EQ(t.Get(17), "&Update Device");
 }
 
 class LoadLanguage : public testing::Test {
@@ -164,7 +164,7 @@ TEST_F(LoadLanguage, OverlaysTheChosenFileOnEnglish) {
   test::write_file(dir.file("Deutsch.lng"), "//VERSION 2\nSTR18 = Fehler\n");
   load("Deutsch");
   EXPECT_EQ(catalogue.text(18), "Fehler");
-  EXPECT_EQ(catalogue.text(17), "Update Device");
+  EXPECT_EQ(catalogue.text(17), "&Update Device");
   EXPECT_EQ(catalogue.Language_Version, "2");
   EXPECT_EQ(catalogue.Texts_Language, "Deutsch");
 }

@@ -1,3 +1,5 @@
+#include "core/text.h"
+#include "core/text_ids.h"
 #include "core/text_table.h"
 #include "languages/language_file.h"
 #include "languages/text_decoding.h"
@@ -20,6 +22,15 @@ std::vector<std::string> shipped_files() {
   return out;
 }
 
+// The catalogue a shipped file gives: its texts over the built-in English.
+TextTable shipped_table(const std::string& path) {
+  TextTable table;
+  table.Fill_English_Texts();
+  std::string version;
+  apply_language_text(decode_text_file(test::read_file(path)), table, version);
+  return table;
+}
+
 // The texts a shown window takes from the catalogue.
 std::vector<int> shown_indices() {
   std::vector<int> out;
@@ -27,10 +38,10 @@ std::vector<int> shown_indices() {
     for (int i = a; i <= b; ++i)
       out.push_back(i);
   };
-  range(0, 26), range(100, 110), range(200, 258), range(300, 321), range(500, 534);
+  range(0, 31), range(100, 110), range(200, 258), range(300, 321), range(500, 534);
   range(802, 803), out.push_back(806), range(814, 824), range(832, 837);
   range(1000, 1011), range(1079, 1089), range(1092, 1110), range(1121, 1132), range(1141, 1144);
-  range(1171, 1176), range(1200, 1211);
+  range(1171, 1176), range(1200, 1211), range(1360, 1361);
   return out;
 }
 
@@ -103,10 +114,7 @@ TEST(ShippedLanguages, TranslationsKeepThePlacesOfTheEnglishText) {
   int with_places = 0;
   for (const auto& path : shipped_files()) {
     SCOPED_TRACE(path);
-    TextTable table;
-    table.Fill_English_Texts();
-    std::string version;
-    apply_language_text(decode_text_file(test::read_file(path)), table, version);
+    TextTable table = shipped_table(path);
     for (int i = 0; i < table.Count(); ++i) {
       EXPECT_EQ(places(table.Get(i)), places(english.Get(i))) << "entry " << i << ": " << table.Get(i);
       with_places += !places(english.Get(i)).empty();
@@ -125,6 +133,28 @@ TEST(ShippedLanguages, EnglishFileIsTheBuiltInCatalogue) {
   apply_language_text(decode_text_file(test::read_file(kShipped + "/English.lng")), table, version);
   for (int i = 0; i < table.Count(); ++i)
     ASSERT_EQ(table.Get(i), english.Get(i)) << "entry " << i;
+}
+
+// The glossaries in docs/glossary give each thing one word per language;
+// these texts name the same thing and must use the same word.
+TEST(ShippedLanguages, OneWordForOneThing) {
+  auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  for (const auto& path : shipped_files()) {
+    SCOPED_TRACE(path);
+    TextTable table = shipped_table(path);
+    // The main window's button is called as the sheet it writes.
+    EXPECT_EQ(lower(without_access_key(table.Get(text_id::kSheetButton))),
+              lower(table.Get(text_id::kSheetTitle)));
+    // The messages about a channel's free text call it as the grid's column.
+    const std::string column = lower(table.Get(text_id::kDmxMnemonicColumn));
+    for (int message : {text_id::kMsgDmxMnemonicTooLong, text_id::kMsgDmxMnemonicCharacter,
+                        text_id::kMsgMnemonicsNotRecovered})
+      EXPECT_NE(lower(table.Get(message)).find(column), std::string::npos) << "entry " << message;
+  }
 }
 
 } // namespace

@@ -213,7 +213,8 @@ namespace lw {
 namespace {
 
 // A blank choice is named by its group and label and told by its hint, all
-// from the catalogue, so the message reads in the chosen language.
+// from the catalogue, so the message reads in the chosen language; the '&'
+// of a caption's Alt key stays on the caption.
 TEST(ControlloDati, BlankChoiceNamesItsField) {
   Par_Gen_Set s;
   s.MODBUS_SLAVE_BAUDRATE = 8; // one past the last rate
@@ -223,9 +224,9 @@ TEST(ControlloDati, BlankChoiceNamesItsField) {
   EXPECT_STREQ(failure->field->element, "MODBUS_SLAVE_BAUDRATE");
   TextTable texts;
   texts.Fill_English_Texts();
-  texts.Put(text_id::kGroupModbusSlave, "Esclavo Modbus");
-  EXPECT_EQ(failure_text(*failure, texts), "Esclavo Modbus / " + texts.Get(failure->field->view.label) +
-                                               ": " + texts.Get(failure->field->view.hint));
+  texts.Put(text_id::kGroupModbusSlave, "Esclavo &Modbus");
+  texts.Put(failure->field->view.label, "&Baudios");
+  EXPECT_EQ(failure_text(*failure, texts), "Esclavo Modbus / Baudios: " + texts.Get(failure->field->view.hint));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/text_ids.h"
 #include "offscreen_screens.h"
+#include "in_language.h"
 #include "site_units.h"
 #include "ui/boot_dialog.h"
 #include "ui/dmx_editor.h"
@@ -30,6 +31,7 @@
 #include <functional>
 
 namespace stdfs = std::filesystem;
+using lw::test::InLanguage;
 using lw::test::UiFixture;
 using namespace Qt::StringLiterals;
 
@@ -247,26 +249,6 @@ QString where(const Caption& c) {
   return path.join(u'/');
 }
 
-const char* const kShippedLanguages[] = {"English", "Italiano", "Deutsch", "Français", "Español"};
-
-// The program in a folder with every shipped language, switched to one.
-struct InLanguage : UiFixture {
-  explicit InLanguage(const QString& language)
-      : UiFixture([](const lw::test::TempDir& dir) {
-          stdfs::create_directories(dir.file("LANGUAGE"));
-          for (const char* name : kShippedLanguages)
-            stdfs::copy_file(lw::test::fs_path(std::string(LOOMWORK_SOURCE "/LANGUAGE/") + name + ".lng"),
-                             lw::test::fs_path(dir.file("LANGUAGE/" + std::string(name) + ".lng")));
-        }) {
-    open_configuration("Line 3");
-    app->settings.Language_Name = language.toStdString();
-    problem = lw::load_chosen_language(app->catalogue, app->folders.Language_Dir, app->settings);
-    app->FLoomworkeFirmWare->Change_Language();
-  }
-  QString text(int index) const { return QString::fromStdString(app->catalogue.text(index)); }
-  std::optional<std::string> problem;
-};
-
 // The states of a window whose captions change while it is shown; each runs
 // before the window is measured once more.
 std::vector<std::function<void()>> states_of(InLanguage& f, QWidget* window) {
@@ -324,11 +306,7 @@ private slots:
     QVERIFY2(QFontInfo(QApplication::font()).family() == kFamily, "DejaVu Sans is not installed");
   }
 
-  void everyCaptionFitsItsControl_data() {
-    QTest::addColumn<QString>("language");
-    for (const char* name : kShippedLanguages)
-      QTest::newRow(name) << QString::fromUtf8(name);
-  }
+  void everyCaptionFitsItsControl_data() { lw::test::add_language_rows(); }
 
   // Each label, button, check box, choice, tab and grid heading of every
   // window shows its whole text in the room its control gives it.

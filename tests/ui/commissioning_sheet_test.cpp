@@ -67,7 +67,7 @@ private slots:
     f.messages.answer_yes = false;
     auto* button = f.app->FLoomworkeFirmWare->findChild<QPushButton*>(u"Btn_Report"_s);
     QVERIFY(button);
-    QCOMPARE(button->text(), u"Co&mmission Sheet"_s);
+    QCOMPARE(button->text(), u"Co&mmissioning Sheet"_s);
     button->click();
     const std::string pdf = f.dir.file("Hall sheet.pdf");
     QVERIFY2(stdfs::exists(pdf), qPrintable(QString::fromStdString(f.messages.last_text())));

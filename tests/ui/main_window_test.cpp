@@ -107,7 +107,7 @@ private slots:
   void textsComeFromTheCatalogue() {
     UiFixture f;
     auto& w = *f.app->FLoomworkeFirmWare;
-    QCOMPARE(w.Btn_New->text(), u"New Configuration"_s);
+    QCOMPARE(w.Btn_New->text(), u"&New Configuration"_s);
     QCOMPARE(w.Btn_CreateBin->toolTip(), u"Update the actual Firmware and/or Configuration in the device"_s);
     QCOMPARE(w.Btn_Close->toolTip(), u"Close Configurator"_s);
     QCOMPARE(w.L_Begin->text(), u"Begin"_s);
@@ -396,21 +396,27 @@ private slots:
         {about->Label1, {"Label1", {143, 24}}},
         {about->Label2, {"Label2", {143, 39}}},
         {about->Label6, {"Label6", {143, 62}}},
-        {about->Label9, {"Label9", {255, 62}}},
         {about->Label3, {"Label3", {143, 77}}},
-        {about->Label10, {"Label10", {255, 77}}},
         {about->Label8, {"Label8", {143, 92}}},
-        {about->Label12, {"Label12", {255, 92}}},
         {about->Label5, {"Label5", {143, 107}}},
-        {about->Label7, {"Label7", {255, 107}}},
         {about->findChild<QWidget*>(u"LbButton1"_s), {"LbButton1", {32, 132}, {96, 22}}},
     };
     for (const auto& [control, p] : about_places) {
       check_place(control, p);
       if (QTest::currentTestFailed()) return;
     }
+    // The values stand in one column from 255, right of the longest name.
+    const int values_left = about->Label9->x();
+    QVERIFY(values_left >= 255);
+    const std::pair<QWidget*, int> values[] = {
+        {about->Label9, 62}, {about->Label10, 77}, {about->Label12, 92}, {about->Label7, 107}};
+    for (const auto& [value, top] : values) {
+      QCOMPARE(value->pos(), QPoint(values_left, top));
+      for (QWidget* name : {about->Label6, about->Label3, about->Label8, about->Label5})
+        QVERIFY(name->x() + name->width() < values_left);
+    }
     check_gives_way(about->Label4, {323, 141}, 435);
-    QCOMPARE(about->windowTitle(), QStringLiteral("About..."));
+    QCOMPARE(about->windowTitle(), QStringLiteral("About"));
     QCOMPARE(about->Label7->text(), QStringLiteral("2.5"));
     QCOMPARE(about->Label10->text(), QStringLiteral("1.001"));
     QCOMPARE(about->Label12->text(), QStringLiteral("MN40873"));

@@ -162,18 +162,19 @@ private slots:
     QVERIFY(d->L_Ethernet_Notes->isHidden());
   }
 
-  void languageChangeLeavesTheGroupCaptions() {
+  // The group headers speak the chosen language, as the rows do.
+  void languageChangeReachesTheGroupCaptions() {
     UiFixture f([](const lw::test::TempDir& dir) {
       lw::test::write_file(dir.file("LANGUAGE/Deutsch.lng"),
                            "\xEF\xBB\xBFSTR1006 = DMX-Linie\nSTR1007 = Richtung\n"
                            "STR1000 = Kommunikation\nSTR504 = Kanal\n");
     });
     auto* d = f.app->FParGen2;
-    QCOMPARE(d->CP_DMX->caption(), u"1. DMX"_s);
+    QCOMPARE(d->CP_DMX->caption(), u"1. &DMX"_s);
     f.app->settings.Language_Name = "Deutsch";
     lw::load_chosen_language(f.app->catalogue, f.app->folders.Language_Dir, f.app->settings);
     f.app->FLoomworkeFirmWare->Change_Language();
-    QCOMPARE(d->CP_DMX->caption(), u"1. DMX"_s);
+    QCOMPARE(d->CP_DMX->caption(), u"1. DMX-Linie"_s);
     QCOMPARE(static_cast<QLabel*>(d->named(u"L_DMX_DMX"_s))->text(), u"Richtung"_s);
     QCOMPARE(d->windowTitle(), u"Kommunikation"_s);
     QCOMPARE(f.app->FDMXDefVal->model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Kanal"_s);

@@ -96,7 +96,7 @@ private slots:
     QCOMPARE(f.d->PB_Create->maximum(), 2);
     QCOMPARE(f.d->PB_Create->value(), f.d->PB_Create->maximum());
     QVERIFY(f.d->L_Summary->text().startsWith(u"Configurations made: 2, in "_s));
-    QCOMPARE(f.d->Btn_Cancel->text(), u"Close"_s);
+    QCOMPARE(f.d->Btn_Cancel->text(), u"C&lose"_s);
     QVERIFY(!f.d->Btn_Create->isEnabled());
     QVERIFY(f.messages.shown.empty());
   }

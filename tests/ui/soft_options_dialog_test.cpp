@@ -71,7 +71,7 @@ private slots:
     QCOMPARE(d->L_Sel_Lang->text(), u"Selected Language : Deutsch"_s);
     d->reject();
     QCOMPARE(f.app->settings.Language_Name, std::string("English"));
-    QCOMPARE(f.app->FLoomworkeFirmWare->Btn_New->text(), u"New Configuration"_s);
+    QCOMPARE(f.app->FLoomworkeFirmWare->Btn_New->text(), u"&New Configuration"_s);
     d->FormShow();
     QCOMPARE(d->L_Sel_Lang->text(), u"Selected Language : English"_s);
   }

@@ -1,5 +1,9 @@
+#include "core/text.h"
 #include "core/text_ids.h"
+#include "core/text_table.h"
+#include "ui/about_window.h"
 #include "ui/boot_dialog.h"
+#include "ui/collapsible_group.h"
 #include "ui/dmx_editor.h"
 #include "ui/duplicate_conf_dialog.h"
 #include "ui/main_window.h"
@@ -212,6 +216,10 @@ struct InShippedLanguage : UiFixture {
       if (w.texts && w.language == lw::ui::LanguageChange::Skips) w.texts->Set_Lang();
   }
   QString text(int index) const { return QString::fromStdString(app->catalogue.text(index)); }
+  // A tool tip shows its text without the '&' of an Alt key.
+  QString hint(int index) const {
+    return QString::fromStdString(lw::without_access_key(app->catalogue.text(index)));
+  }
   QWidget* window(const char* name) const {
     for (const auto& w : app->windows())
       if (w.widget->objectName() == QLatin1String(name)) return w.widget;
@@ -252,7 +260,7 @@ private slots:
           translated += english.Get(index) != f.app->catalogue.text(index);
         }
         QCOMPARE(caption(widget), row.caption == kNone ? QString() : f.text(row.caption));
-        QCOMPARE(widget->toolTip(), row.hint == kNone ? QString() : f.text(row.hint));
+        QCOMPARE(widget->toolTip(), row.hint == kNone ? QString() : f.hint(row.hint));
       }
     }
     // Proof that the check could fail: most texts differ from English.
@@ -268,7 +276,7 @@ private slots:
       QVERIFY(!w.texts->text_rows().empty());
       for (const lw::ui::TextRow& row : w.texts->text_rows()) {
         if (row.caption != kNone) QCOMPARE(caption(row.widget), f.text(row.caption));
-        if (row.hint != kNone) QCOMPARE(row.widget->toolTip(), f.text(row.hint));
+        if (row.hint != kNone) QCOMPARE(row.widget->toolTip(), f.hint(row.hint));
       }
     }
     QCOMPARE(windows, int(std::size(kWindows)));
@@ -293,6 +301,43 @@ private slots:
           QVERIFY2(!untranslated.count(shown), qPrintable(widget->objectName() + u": "_s + shown));
       }
     }
+  }
+
+  // The About window's names are the catalogue's, in the chosen language.
+  void theAboutWindowSpeaksTheChosenLanguage() {
+    InShippedLanguage f;
+    auto* about = f.app->FAbout;
+    about->show();
+    QCOMPARE(about->windowTitle(), f.text(lw::text_id::kAboutTitle));
+    const std::pair<QLabel*, int> names[] = {{about->Label6, lw::text_id::kAboutSoftwareCode},
+                                             {about->Label3, lw::text_id::kAboutVersion},
+                                             {about->Label8, lw::text_id::kAboutDocumentCode},
+                                             {about->Label5, lw::text_id::kAboutLanguageVersion}};
+    int translated = 0;
+    for (const auto& [label, index] : names) {
+      QCOMPARE(label->text(), f.text(index));
+      translated += f.text(index) != QString::fromUtf8(lw::kEnglishTexts[static_cast<std::size_t>(index)]);
+    }
+    // Proof that the check could fail: German words most of them otherwise.
+    QVERIFY(translated >= 3);
+    // Each value stands right of the longest name.
+    for (QLabel* value : {about->Label9, about->Label10, about->Label12, about->Label7})
+      for (const auto& [label, index] : names)
+        QVERIFY(value->x() > label->x() + label->width());
+    about->hide();
+  }
+
+  // The Set Communication headers follow a change of language as its rows do.
+  void theGroupHeadersFollowALanguageChange() {
+    InShippedLanguage f;
+    auto* editor = f.app->FParGen2;
+    const std::pair<lw::ui::CollapsibleGroup*, int> groups[] = {
+        {editor->CP_DMX, lw::text_id::kGroupDmx},
+        {editor->CP_Modbus_Slave, lw::text_id::kGroupModbusSlave},
+        {editor->CP_Ethernet, lw::text_id::kGroupEthernet}};
+    int number = 1;
+    for (const auto& [group, index] : groups)
+      QCOMPARE(group->caption(), u"%1. "_s.arg(number++) + f.text(index));
   }
 
   void aLanguageChangeReachesTheWindowsInProgramOrder() {

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                                s.DMX_DMX = 0;
                              },
                              {},
-                             "DMX: OUT -> IN\nSerial: RS232 -> RS485\nParity: NONE -> EVEN\n"},
+                             "Direction: OUT -> IN\nSerial: RS232 -> RS485\nParity: NONE -> EVEN\n"},
                     PairCase{"flags_and_numbers",
                              [](Par_Gen_Set& s) {
                                s.DMX_END_LINE_RES = true;
@@ -102,8 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
                                i[image::kChecksumOffset] ^= 0xFF;
                                i[image::at::dmx_line] |= 0x01;
                              },
-                             "0x053: 0 -> 4\ndmx_line: 0 -> 1\n0x73D: 0 -> 1\n"}),
+                             "0x053: 0 -> 4\n0x1AA: 0 -> 1\n0x73D: 0 -> 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A change's line is the catalogue's, so French sets its space before the
+// colon as in its other lines; a label's Alt key mark stays on the label.
+TEST(ImageDiff, AChangesLineIsWordedAsTheLanguageWants) {
+  Par_Gen_Set set;
+  image::Image before = compiled(set, dmx_xml(1, 0));
+  set.MODBUS_SLAVE_PARITY = 2;
+  image::Image after = compiled(set, dmx_xml(1, 9));
+  TextTable french = english();
+  french.Put(text_id::kPreviewChange, "%1 : %2 -> %3");
+  french.Put(par_gen_field("MODBUS_SLAVE_PARITY").view.label, "P&arit\xC3\xA9");
+  french.Put(text_id::kPreviewChannel, "Canal");
+  std::string text = diff_text(diff_images(before, after), french);
+  EXPECT_TRUE(text.starts_with("Parit\xC3\xA9 : NONE -> EVEN\n")) << text;
+  EXPECT_NE(text.find("\n  Canal 1 : 0 -> 9\n"), std::string::npos) << text;
+}
 
 TEST(ImageDiff, ManyChannelsAreCountedAndTheFirstListedWithTheirMnemonics) {
   Par_Gen_Set set;

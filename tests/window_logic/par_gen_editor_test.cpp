@@ -111,9 +111,10 @@ TEST_F(ParGenEditor, AFailingTestComesBeforeTheNotes) {
 }
 
 TEST_F(ParGenEditor, GroupCaptionsAreNumbered) {
-  EXPECT_EQ(logic.group_caption(0), "1. DMX");
-  EXPECT_EQ(logic.group_caption(1), "2. Modbus Slave");
-  EXPECT_EQ(logic.group_caption(2), "3. Ethernet");
+  // The header shows the caption's Alt key.
+  EXPECT_EQ(logic.group_caption(0), "1. &DMX");
+  EXPECT_EQ(logic.group_caption(1), "2. &Modbus Slave");
+  EXPECT_EQ(logic.group_caption(2), "3. &Ethernet");
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST_F(Options, ConfirmedLanguageIsLoadedButNotYetStored) {
   logic.FormShow();
   messages.answer_yes = false;
   EXPECT_FALSE(logic.LangClick(1));
-  EXPECT_EQ(catalogue.text(15), "New Configuration");
+  EXPECT_EQ(catalogue.text(15), "&New Configuration");
   messages.answer_yes = true;
   EXPECT_TRUE(logic.LangClick(1));
   EXPECT_EQ(messages.last_text(), "Do you want to change the Language from English to Deutsch?");
@@ -146,7 +146,7 @@ TEST_F(Options, CancelPutsBackTheStoredLanguage) {
   ASSERT_EQ(catalogue.text(15), "Neue Konfiguration");
   logic.Btn_CancelClick();
   EXPECT_EQ(settings.Language_Name, "English");
-  EXPECT_EQ(catalogue.text(15), "New Configuration");
+  EXPECT_EQ(catalogue.text(15), "&New Configuration");
   EXPECT_EQ(changes, 2);
   logic.Btn_CancelClick(); // nothing tried: nothing to put back
   EXPECT_EQ(changes, 2);
