@@ -115,9 +115,9 @@ Cells table_row(const UnitStatus& unit, std::optional<bool> reachable, bool prob
   std::string attempt(kUnknown);
   if (unit.last_attempt)
     attempt =
-        utf8::printable(unit.last_attempt->logged.time + " " + logged_outcome_text(unit.last_attempt->logged),
+        utf8::printable_cell(unit.last_attempt->logged.time + " " + logged_outcome_text(unit.last_attempt->logged),
                         kShownAttemptChars);
-  Cells row{utf8::printable(unit.name, kShownNameChars),
+  Cells row{utf8::printable_cell(unit.name, kShownNameChars),
             std::string(state_word(unit.state)),
             address_text(unit.address_now).value_or(std::string(kUnknown)),
             configured_text,
@@ -129,7 +129,7 @@ Cells table_row(const UnitStatus& unit, std::optional<bool> reachable, bool prob
             attempt};
   if (probed) row.push_back(reachable ? (*reachable ? "yes" : "no") : std::string(kUnknown));
   const std::string message = unit_message(unit);
-  row.push_back(message.empty() ? std::string() : utf8::printable(message, kShownMessageChars));
+  row.push_back(message.empty() ? std::string() : utf8::printable_cell(message, kShownMessageChars));
   return row;
 }
 } // namespace

@@ -647,7 +647,7 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1260] = "Outcome";
   t[1261] = "The update log can't be shown:";
   t[1262] = "The commissioning sheet is written to %1. Open it now?";
-  t[1263] = "A commissioning sheet is written as .pdf or .html: %1";
+  t[1263] = "Only .pdf and .html can be written: %1";
   t[1264] = "Channels %1 to %2 lie beyond the channel count; the image holds their values all the same.";
   t[1265] = "Warning: Update Device refuses this configuration as it is: %1";
   t[1266] = "The sheet is written, but no program to show it could be started.";
@@ -660,13 +660,13 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1283] = "With this update the device moves to %1";
   t[1284] = "Si&te";
   t[1285] = "Every configuration of PROJECTS: its state, who answers, and updates in one pass";
-  t[1286] = "&Probe All";
+  t[1286] = "Probe &All";
   t[1287] = "Select &Changed";
   t[1288] = "Select &Failed";
-  t[1289] = "Re&try Failed";
+  t[1289] = "Retr&y Failed";
   t[1290] = "&Update Selected";
-  t[1291] = "Site &Report";
-  t[1292] = "&Stop";
+  t[1291] = "S&ite Report";
+  t[1292] = "S&top";
   t[1293] = "&Open";
   t[1294] = "C&lose";
   t[1295] = "Sho&w:";
@@ -710,18 +710,19 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1333] = "Not found";
   t[1334] = "Failed";
   t[1335] = "Cancelled";
-  t[1336] = "Refused: never sent";
+  t[1336] = "Not sent";
   t[1337] = "Not started";
   t[1338] = "Pass ended: %1";
-  t[1339] = "Probe ended: %1 answer, %2 silent, %3 not probed";
-  t[1340] = "Update %1 devices one after another? Each is probed at its address now first; a silent one is skipped.";
-  t[1341] = "Select the configurations to update first.";
+  t[1339] = "Probe ended. Answered: %1, silent: %2, not probed: %3";
+  t[1340] = "Devices to update one after another: %1. Each is probed at its address now first; a silent one is skipped. Go on?";
+  t[1341] = "Select the configurations to update first; a refused one is never sent.";
   t[1342] = "The next update moves the device from %1 to this address.";
   t[1343] = "Typed here: the address the device answers at now.";
   t[1344] = "Never sent: F2 types the address a factory-fresh device answers at.";
   t[1345] = "%1 of %2 shown";
   t[1346] = "Sort &by:";
-  for (int i = 1347; i <= 1359; ++i)
+  t[1347] = "Co&nfigurations:";
+  for (int i = 1348; i <= 1359; ++i)
     t[i] = " ";
   t[1360] = "a fixed byte of the image";
   t[1361] = "%1: %2 -> %3";

@@ -194,6 +194,7 @@ inline constexpr int kSiteTypedTip = 1343;
 inline constexpr int kSiteEditableTip = 1344;
 inline constexpr int kSiteShownCount = 1345;
 inline constexpr int kSiteSort = 1346;
+inline constexpr int kSiteUnits = 1347;
 // The site report: every unit of a site on one sheet.
 inline constexpr int kSiteReportTitle = 1310;
 inline constexpr int kSiteReportSite = 1311;

@@ -80,6 +80,12 @@ std::string printable(std::string_view text, std::size_t max_chars) {
   return printable(cut(text, max_chars));
 }
 
+std::string printable_cell(std::string_view text, std::size_t max_chars) {
+  std::string out = printable(text, max_chars);
+  std::ranges::replace(out, '\t', '?');
+  return out;
+}
+
 char32_t next(std::string_view valid, std::size_t& at) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(valid[i]); };
   const unsigned char lead = byte(at);

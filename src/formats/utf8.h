@@ -18,6 +18,10 @@ std::string printable(std::string_view text);
 // megabytes from a sheet can't bury the message it stands in.
 std::string printable(std::string_view text, std::size_t max_chars);
 
+// The same for one cell of a table, where a tab would break the columns:
+// it becomes '?' too.
+std::string printable_cell(std::string_view text, std::size_t max_chars);
+
 // The text cut after max_chars characters, ending in an ellipsis when cut;
 // a character begins at every byte but UTF-8's continuation bytes, so it is
 // cut between characters whatever bytes it holds.

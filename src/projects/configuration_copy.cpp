@@ -47,7 +47,7 @@ void replace_in_place(const std::string& conf_dir, const ConfigurationFiles& fil
     auto file = std::ranges::find(files, place, &ConfigurationFile::place);
     if (file != files.end())
       fs::atomic_save(fs::join(conf_dir, place), file->bytes);
-    else
+    else if (place != kHandoverFile) // who the unit was handed to is the user's word, not the template's
       unused.push_back(fs::join(conf_dir, place));
   }
   for (const std::string& path : unused)

@@ -39,7 +39,9 @@ std::optional<NameRefusal> place_configuration(const std::string& projects_dir, 
 
 // The same, except that a configuration already named so has its own files
 // replaced where they stand, each atomically as the editors save them: those
-// of `files` written, the others of configuration_places() removed.
+// of `files` written, the others of configuration_places() removed but
+// handover.xml, which says who the unit was handed to and stays when `files`
+// bring none.
 // Everything else in its folder stays as it is: the update log, the images
 // sent and whatever the user keeps there. Throws FileError, with
 // not_replaceable_reason, when the name holds something that is not

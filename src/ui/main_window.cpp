@@ -116,6 +116,8 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
   Btn_Report->resize(kReportButtonWidth, Btn_Report->height());
   // Every configuration at once, beside the one open: it needs none open.
   Btn_Site = make_step_button(kSiteButtonLeft, kSiteButtonTop, "Btn_Site", ":/icons/site.svg");
+  // Tab reaches it as the eye does: after the icons above it, before step 1.
+  setTabOrder(Btn_Close, Btn_Site);
   Btn_ModM_SetAccess = make_step_button(80, stepTop(5), "Btn_ModM_SetAccess", ":/icons/comm.svg");
   Btn_ModM_SetAccess->hide();
 

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +40,8 @@ constexpr int kAddressNowColumn = static_cast<int>(SiteColumn::AddressNow);
 constexpr int kConfiguredColumn = static_cast<int>(SiteColumn::ConfiguredAddress);
 // The size the window opens at, where the screen has room for it.
 constexpr QSize kPreferredSize{1120, 600};
+// The widest a column grows to show its cells.
+constexpr int kWidestColumn = 260;
 // The body's margins either side of the list.
 constexpr int kBodyMargins = 2 * 12;
 
@@ -97,8 +100,9 @@ TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePo
   G_Units->verticalHeader()->hide();
   G_Units->horizontalHeader()->setSortIndicatorShown(true);
   G_Units->horizontalHeader()->setSectionsClickable(true);
-  G_Units->horizontalHeader()->setStretchLastSection(true);
   G_Units->installEventFilter(this);
+  L_Units = label_for(body, "L_Units", G_Units);
+  body_layout->addWidget(L_Units);
   body_layout->addWidget(G_Units, 1);
 
   // Two rows, so the longest captions of any language leave the window
@@ -199,6 +203,7 @@ TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePo
                 {L_Filter, text_id::kSiteFilter},
                 {L_Search, text_id::kSiteSearch},
                 {L_Sort, text_id::kSiteSort},
+                {L_Units, text_id::kSiteUnits},
                 {Btn_ProbeAll, text_id::kSiteProbeAll},
                 {Btn_SelectChanged, text_id::kSiteSelectChanged},
                 {Btn_SelectFailed, text_id::kSiteSelectFailed},
@@ -256,6 +261,12 @@ void TFSite::showEvent(QShowEvent* event) {
   CB_Update_Options->setCurrentIndex(logic_.Update_Option_Index);
   CB_Update_Option_Read_Back->setChecked(logic_.Update_Read_Back);
   G_Units->resizeColumnsToContents();
+  // A long name or log line keeps its column no wider than this: the cell
+  // ends in an ellipsis and its tool tip holds the whole text.
+  QHeaderView* header = G_Units->horizontalHeader();
+  for (int c = 0; c < header->count(); ++c)
+    header->resizeSection(c, std::min(header->sectionSize(c),
+                                      std::max(kWidestColumn, header->sectionSizeHint(c))));
   // Wide enough for every column when the screen has room for them.
   const int table_width = G_Units->horizontalHeader()->length() + 2 * G_Units->frameWidth() +
                           G_Units->verticalScrollBar()->sizeHint().width();
@@ -298,7 +309,7 @@ void TFSite::fill_row(int row, std::size_t unit) {
     }
     const auto column = static_cast<std::size_t>(c);
     item->setText(q(shown.cells[column]));
-    item->setToolTip(q(shown.tips[column]));
+    item->setToolTip(q(shown.tips[column].empty() ? shown.cells[column] : shown.tips[column]));
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (c == kAddressNowColumn && shown.address_editable) flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
@@ -380,12 +391,16 @@ void TFSite::open_row(int row) {
 void TFSite::address_edited(int row, int column) {
   if (filling_ || column != kAddressNowColumn || static_cast<std::size_t>(row) >= logic_.shown().size())
     return;
-  logic_.type_address(logic_.shown()[static_cast<std::size_t>(row)], s(G_Units->item(row, column)->text()));
+  // After the editor has closed: a refusal shows a message box, which must
+  // not open while the table is still in the middle of closing its editor.
+  const std::size_t unit = logic_.shown()[static_cast<std::size_t>(row)];
+  const std::string text = s(G_Units->item(row, column)->text());
+  QTimer::singleShot(0, this, [this, unit, text] { logic_.type_address(unit, text); });
 }
 
 bool TFSite::eventFilter(QObject* watched, QEvent* event) {
-  // An address being typed takes its own Enter: its editor gets the key.
-  if (watched == G_Units && event->type() == QEvent::KeyPress) {
+  // An address being typed takes its own Enter: its editor has the focus.
+  if (watched == G_Units && event->type() == QEvent::KeyPress && G_Units->hasFocus()) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       open_row(G_Units->currentRow());

@@ -47,6 +47,7 @@ public:
   QLabel* L_Sort;
   QComboBox* CB_Sort;
   QLabel* L_Count;
+  QLabel* L_Units;
   QTableWidget* G_Units;
   QPushButton* Btn_ProbeAll;
   QPushButton* Btn_SelectChanged;

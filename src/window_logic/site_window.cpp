@@ -5,6 +5,7 @@
 #include "core/program_folders.h"
 #include "core/text.h"
 #include "core/text_ids.h"
+#include "formats/utf8.h"
 #include "languages/language_locale.h"
 #include "params/ip_address.h"
 #include "params/par_gen.h"
@@ -47,13 +48,23 @@ static_assert(static_cast<std::size_t>(UnitVerdict::NotStarted) + 1 == kVerdictT
 
 int verdict_text(UnitVerdict verdict) { return kVerdictTexts[static_cast<std::size_t>(verdict)]; }
 
-// A label of the editor, as a column's heading: without its trailing colon.
-std::string field_heading(const char* element, const TextTable& texts) {
-  std::string label = texts.Get(par_gen_field(element).view.label);
-  while (!label.empty() && (label.back() == ':' || label.back() == ' '))
-    label.pop_back();
-  return label;
+// A name longer than this is cut in its cell; its tool tip holds it whole.
+constexpr std::size_t kShownNameChars = 256;
+
+std::string without_trailing_colon(std::string text) {
+  while (!text.empty() && (text.back() == ':' || text.back() == ' '))
+    text.pop_back();
+  return text;
 }
+
+// A label of the editor, as a column's heading.
+std::string field_heading(const char* element, const TextTable& texts) {
+  return without_trailing_colon(without_access_key(texts.Get(par_gen_field(element).view.label)));
+}
+
+// A device answers at a unicast address: none in 0.0.0.0/8, none from
+// 224.0.0.0 on (multicast, reserved and the broadcast address).
+bool device_can_have(const Ipv4& address) { return address[0] != 0 && address[0] < 224; }
 
 // What a column sorts by: a unit without a value last, then numbers, then
 // the text as shown, ignoring case.
@@ -122,7 +133,7 @@ SiteRow SiteWindowLogic::row(std::size_t unit) const {
     return row.cells[static_cast<std::size_t>(column)];
   };
   auto tip = [&row](SiteColumn column) -> std::string& { return row.tips[static_cast<std::size_t>(column)]; };
-  cell(SiteColumn::Name) = u.name;
+  cell(SiteColumn::Name) = utf8::printable_cell(u.name, kShownNameChars);
   if (now) cell(SiteColumn::AddressNow) = dotted(*now);
   row.address_typed = typed(unit).has_value();
   row.address_editable = !u.address_now_recorded && sendable(u.state);
@@ -146,7 +157,11 @@ SiteRow SiteWindowLogic::row(std::size_t unit) const {
   if (u.log_unreadable) why += (why.empty() ? "" : "\n") + *u.log_unreadable;
   tip(SiteColumn::State) = why;
   cell(SiteColumn::Changes) = changes_text(u, texts());
-  cell(SiteColumn::LastAttempt) = last_attempt_shown(u, ports_.sheet.wall.local_now(),
+  if (u.log_unreadable) {
+    cell(SiteColumn::LastAttempt) = without_trailing_colon(texts().Get(text_id::kSheetLogUnreadable));
+    tip(SiteColumn::LastAttempt) = *u.log_unreadable;
+  } else
+    cell(SiteColumn::LastAttempt) = last_attempt_shown(u, ports_.sheet.wall.local_now(),
                                                      locale_of_language(catalogue_.Texts_Language), texts());
   switch (m.probe) {
   case Probe::None: break;
@@ -242,8 +257,8 @@ bool SiteWindowLogic::type_address(std::size_t unit, const std::string& text) {
   if (u.address_now_recorded || !sendable(u.state)) return false;
   std::optional<Ipv4> address;
   if (!text.empty()) {
-    address = usable_address(text);
-    if (!address) {
+    if (const auto octets = Split_IP_Address(text)) address = usable_address(join_octets(*octets));
+    if (!address || !device_can_have(*address)) {
       ports_.sheet.messages.error(catalogue_.text(text_id::kMsgCheckIpAddress));
       if (view_) view_->show_row(unit);
       return false;
@@ -262,7 +277,10 @@ bool SiteWindowLogic::type_address(std::size_t unit, const std::string& text) {
 void SiteWindowLogic::begin_run() {
   running_ = true;
   stop_requested_ = false;
-  if (view_) view_->show_running(true);
+  if (view_) {
+    view_->show_status({});
+    view_->show_running(true);
+  }
 }
 
 void SiteWindowLogic::end_run(const std::string& status) {
@@ -338,6 +356,9 @@ void SiteWindowLogic::finish_unit(std::size_t unit, const PassUnitResult& result
   m.pass_tip.clear();
   if (result.outcome) {
     m.pass_tip = outcome_text(catalogue_, *result.outcome);
+    // Why it failed, where the eye is: a tool tip is easily missed.
+    if (result.verdict == UnitVerdict::Failed && !m.pass_tip.empty())
+      m.pass += ": " + utf8::printable_cell(m.pass_tip, kShownNameChars);
     if (device_answered(*result.outcome))
       m.probe = Probe::Answers;
     else if (result.outcome->kind == UpdateOutcome::Kind::Silent)
@@ -366,11 +387,13 @@ std::string SiteWindowLogic::pass_summary(const PassSummary& summary) const {
 
 void SiteWindowLogic::Update_Selected(const std::vector<std::size_t>& units) {
   if (running_) return;
-  if (units.empty()) {
+  const auto sendable_count =
+      std::ranges::count_if(units, [this](std::size_t unit) { return sendable(units_[unit].state); });
+  if (sendable_count == 0) {
     ports_.sheet.messages.warning(texts().Get(text_id::kSiteNothingSelected));
     return;
   }
-  const std::array<std::string, 1> count{std::to_string(units.size())};
+  const std::array<std::string, 1> count{std::to_string(sendable_count)};
   if (!ports_.sheet.messages.confirm(fill_places(texts().Get(text_id::kSiteConfirmPass), count))) return;
   std::vector<PassUnit> pass;
   for (std::size_t unit : units) {

@@ -1,6 +1,8 @@
 #include "core/limits.h"
 #include "folder_tree.h"
+#include "core/identity.h"
 #include "formats/errors.h"
+#include "platform/files.h"
 #include "projects/configuration_copy.h"
 #include "projects/handover_file.h"
 #include "projects/readable_file.h"
@@ -96,6 +98,20 @@ TEST_F(HandoverFile, GoesWithACopyAndMakesNoConfigurationAlone) {
   stdfs::create_directories(test::fs_path(lone));
   save_handover(lone, {"Hall", {}, {}});
   EXPECT_THROW(read_configuration(lone), FileError);
+}
+
+// Replaced from a template that names nobody, a unit keeps who it was handed
+// to; a template that does name someone replaces it, as its other files.
+TEST_F(HandoverFile, StaysWhenAReplaceBringsNone) {
+  save_handover(conf, {"Hall", "Acme", "Eve"});
+  ConfigurationFiles files = read_configuration(conf);
+  std::erase_if(files, [](const ConfigurationFile& f) { return f.place == kHandoverFile; });
+  const std::string name = fs::file_name(conf);
+  ASSERT_EQ(replace_configuration(dir.file("PROJECTS"), name, files), std::nullopt);
+  EXPECT_EQ(read_handover(conf), (Handover{"Hall", "Acme", "Eve"}));
+  files.push_back({std::string(kHandoverFile), "<Handover><Site>Plant</Site></Handover>"});
+  ASSERT_EQ(replace_configuration(dir.file("PROJECTS"), name, files), std::nullopt);
+  EXPECT_EQ(read_handover(conf).site, "Plant");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/par_gen_editor.h"
 #include "ui/qt_text.h"
 #include "ui/sheet_conf_dialog.h"
+#include "ui/site_window.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/widgets.h"
 
@@ -59,6 +60,7 @@ const WindowRow kWindows[] = {
     {"DMX Default Value", [](auto& a) { return a.FDMXDefVal; }},
     {"Update Device", [](auto& a) { return a.FBoot; }},
     {"Set Communication", [](auto& a) { return a.FParGen2; }},
+    {"Site", [](auto& a) { return a.FSite; }},
 };
 
 // A control Tab reaches, as the user sees it: a tab page by its tab, an

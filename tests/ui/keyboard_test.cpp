@@ -15,6 +15,7 @@
 #include "ui/open_conf_dialog.h"
 #include "ui/par_gen_editor.h"
 #include "ui/sheet_conf_dialog.h"
+#include "ui/site_window.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/widgets.h"
 #include "ui_fixture.h"
@@ -50,7 +51,8 @@ enum Window {
   ParGen,
   DmxDefaults,
   Boot,
-  About
+  About,
+  Site
 };
 
 void activate(QWidget* window) {
@@ -143,6 +145,12 @@ std::pair<QWidget*, std::vector<QWidget*>> show_window(UiFixture& f, Window whic
             d->M_Preview, d->Btn_Cancel,        d->Btn_Update};
     break;
   }
+  case Site: {
+    auto* d = a->FSite;
+    window = d;
+    must = {d->CB_Filter, d->E_Search, d->CB_Sort, d->G_Units, d->Btn_ProbeAll, d->Btn_Report, d->Btn_Close};
+    break;
+  }
   case About:
     window = a->FAbout;
     must = {a->FAbout->findChild<QPushButton*>(u"LbButton1"_s), a->FAbout->Label4};
@@ -194,7 +202,7 @@ const std::vector<TabOrder>& tab_orders() {
        Main,
        "Btn_New",
        {"Btn_New", "Btn_Open", "Btn_Sheet", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin", "Btn_Report",
-        "L_Quorvex", "LL_Update", "Btn_Info", "Btn_Opz", "Btn_Close"}},
+        "L_Quorvex", "LL_Update", "Btn_Info", "Btn_Opz", "Btn_Close", "Btn_Site"}},
       {"new configuration",
        NewProject,
        "E_New_Proj",
@@ -256,6 +264,12 @@ const std::vector<TabOrder>& tab_orders() {
        {"E_IP1", "E_IP2", "E_IP3", "E_IP4", "CB_Update_Options", "CB_Update_Option_Read_Back", "M_Preview",
         "Btn_Cancel", "Btn_Update"}},
       {"About", About, "LbButton1", {"LbButton1", "Label4"}},
+      {"Site",
+       Site,
+       "CB_Filter",
+       {"CB_Filter", "E_Search", "CB_Sort", "G_Units", "Btn_ProbeAll", "Btn_SelectChanged", "Btn_SelectFailed",
+        "Btn_UpdateSelected", "Btn_RetryFailed", "Btn_Stop", "CB_Update_Options", "CB_Update_Option_Read_Back",
+        "Btn_Report", "Btn_Open", "Btn_Close"}},
   };
   return rows;
 }

@@ -137,8 +137,23 @@ private slots:
     static_cast<QLineEdit*>(editor)->selectAll();
     QTest::keyClicks(editor, u"10.0.0.250"_s);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // Enter ends the typing; it opens no configuration.
+    QVERIFY(f.d->isVisible());
+    QTRY_VERIFY(f.d->G_Units->item(f.row_named(u"Hall B"_s), column(SiteColumn::AddressNow))->font().italic());
     QCOMPARE(f.cell(u"Hall B"_s, SiteColumn::AddressNow), u"10.0.0.250"_s);
-    QVERIFY(f.d->G_Units->item(f.row_named(u"Hall B"_s), column(SiteColumn::AddressNow))->font().italic());
+
+    // A text that is no address: said, and the address stays as it was.
+    f.d->G_Units->setCurrentCell(f.row_named(u"Hall B"_s), column(SiteColumn::AddressNow));
+    QTest::keyClick(f.d->G_Units, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    static_cast<QLineEdit*>(editor)->selectAll();
+    QTest::keyClicks(editor, u"999.1.2.3"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(f.d->isVisible());
+    QTRY_COMPARE(QString::fromStdString(f.messages.last_text()), f.text(lw::text_id::kMsgCheckIpAddress));
+    QCOMPARE(f.cell(u"Hall B"_s, SiteColumn::AddressNow), u"10.0.0.250"_s);
   }
 
   // While the probes wait, Stop alone of the buttons works, and Escape stops
@@ -175,7 +190,7 @@ private slots:
     QCOMPARE(cell(d, u"Hall A"_s, SiteColumn::Reachable), u"Answers"_s);
     QCOMPARE(cell(d, u"Hall B"_s, SiteColumn::Reachable), u"Silent"_s);
     QCOMPARE(cell(d, u"<b>notes"_s, SiteColumn::Reachable), QString());
-    QCOMPARE(d.L_Status->text(), u"Probe ended: 1 answer, 1 silent, 1 not probed"_s);
+    QCOMPARE(d.L_Status->text(), u"Probe ended. Answered: 1, silent: 1, not probed: 1"_s);
     QVERIFY(d.Btn_ProbeAll->isEnabled());
     QVERIFY(!d.Btn_Stop->isEnabled());
 

@@ -137,6 +137,7 @@ const WindowTexts kWindows[] = {
       {"L_Filter", lw::text_id::kSiteFilter},
       {"L_Search", lw::text_id::kSiteSearch},
       {"L_Sort", lw::text_id::kSiteSort},
+      {"L_Units", lw::text_id::kSiteUnits},
       {"Btn_ProbeAll", lw::text_id::kSiteProbeAll},
       {"Btn_SelectChanged", lw::text_id::kSiteSelectChanged},
       {"Btn_SelectFailed", lw::text_id::kSiteSelectFailed},

@@ -73,7 +73,7 @@ TEST_F(SheetButton, ANameWithoutASheetsSuffixIsRefused) {
     files.answer = dir.file(name);
     EXPECT_EQ(logic.save_commissioning_sheet(), std::nullopt);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "A commissioning sheet is written as .pdf or .html: " + dir.file(name));
+    EXPECT_EQ(messages.shown[0].text, "Only .pdf and .html can be written: " + dir.file(name));
     EXPECT_FALSE(stdfs::exists(dir.file(name + ".pdf")));
   }
   EXPECT_TRUE(pdf.rendered.empty());

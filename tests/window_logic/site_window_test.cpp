@@ -178,9 +178,15 @@ TEST_F(SiteWindow, AnAddressIsTypedOnlyForAUnitNeverSent) {
   EXPECT_TRUE(logic.row(at("fresh")).address_typed);
   EXPECT_TRUE(logic.row(at("fresh")).moves);
 
-  EXPECT_FALSE(logic.type_address(at("fresh"), "10.0.0"));
-  EXPECT_EQ(messages.last_text(), catalogue.text(text_id::kMsgCheckIpAddress));
-  EXPECT_EQ(cell("fresh", SiteColumn::AddressNow), "10.0.0.250") << "a refused text changes nothing";
+  // No address, or one no device can answer at.
+  for (const char* refused : {"10.0.0", "0.0.0.0", "255.255.255.255", "224.0.0.1", "10.0.0.1 x"}) {
+    messages.shown.clear();
+    EXPECT_FALSE(logic.type_address(at("fresh"), refused)) << refused;
+    EXPECT_EQ(messages.last_text(), catalogue.text(text_id::kMsgCheckIpAddress)) << refused;
+    EXPECT_EQ(cell("fresh", SiteColumn::AddressNow), "10.0.0.250") << "a refused text changes nothing";
+  }
+  EXPECT_TRUE(logic.type_address(at("fresh"), " 10.0.0.251 "));
+  EXPECT_EQ(cell("fresh", SiteColumn::AddressNow), "10.0.0.251");
 
   EXPECT_FALSE(logic.type_address(at("sent"), "10.0.0.7"));
   EXPECT_EQ(cell("sent", SiteColumn::AddressNow), "10.0.0.6");
@@ -204,7 +210,7 @@ TEST_F(SiteWindow, ProbeAllMarksEachRowAndStopEndsItAtOnce) {
   EXPECT_EQ(cell("b", SiteColumn::Reachable), "Silent");
   EXPECT_EQ(cell("c", SiteColumn::Reachable), "Silent");
   EXPECT_EQ(cell("z-none", SiteColumn::Reachable), "");
-  EXPECT_EQ(view.status, "Probe ended: 1 answer, 2 silent, 1 not probed");
+  EXPECT_EQ(view.status, "Probe ended. Answered: 1, silent: 2, not probed: 1");
   EXPECT_EQ(view.runs, (std::vector<bool>{true, false}));
   EXPECT_EQ(network.asked().size(), 3u);
 
@@ -244,18 +250,19 @@ TEST_F(SiteWindow, UpdateSelectedRunsThePassAndRetryFailedTakesWhatFailed) {
 
   messages.answer_yes = true;
   logic.Update_Selected({at("a"), at("b-silent"), at("c-failing"), at("d-refused")});
-  EXPECT_NE(messages.last_text().find("Update 4 devices"), std::string::npos) << messages.last_text();
+  // The refused one is not counted among the devices to update.
+  EXPECT_NE(messages.last_text().find("one after another: 3."), std::string::npos) << messages.last_text();
   EXPECT_EQ(cell("a", SiteColumn::Pass), "Updated");
   EXPECT_EQ(cell("a", SiteColumn::State), "Up to date") << "the row shows what the record holds now";
   EXPECT_EQ(cell("a", SiteColumn::Reachable), "Answers");
   EXPECT_EQ(cell("b-silent", SiteColumn::Pass), "Not found");
   EXPECT_EQ(cell("b-silent", SiteColumn::Reachable), "Silent");
-  EXPECT_EQ(cell("c-failing", SiteColumn::Pass), "Failed");
+  EXPECT_EQ(cell("c-failing", SiteColumn::Pass).rfind("Failed", 0), 0u) << cell("c-failing", SiteColumn::Pass);
   EXPECT_NE(logic.row(at("c-failing")).tips[static_cast<std::size_t>(SiteColumn::Pass)].find("5"),
             std::string::npos);
-  EXPECT_EQ(cell("d-refused", SiteColumn::Pass), "Refused: never sent");
+  EXPECT_EQ(cell("d-refused", SiteColumn::Pass), "Not sent");
   EXPECT_EQ(last_log_line("d-refused"), "");
-  EXPECT_EQ(view.status, "Pass ended: Updated 1, Not found 1, Failed 1, Refused: never sent 1");
+  EXPECT_EQ(view.status, "Pass ended: Updated 1, Not found 1, Failed 1, Not sent 1");
   EXPECT_TRUE(logic.can_retry());
 
   // Retry Failed selects what failed and, agreed, sends it again.
