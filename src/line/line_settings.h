@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/modbus_rtu.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace lw {
+
+// The Modbus slave line as a configuration's image sets it on the device.
+struct LineSettings {
+  enum class Source {
+    LastSent,    // bin/last-sent.bin: what the device got
+    CompiledNow, // never sent: the image the files compile to now
+  };
+  SerialLine line; // its port is left empty
+  int slave = 10;
+  bool rs485 = true;
+  bool dmx_output = false; // the converter drives its DMX line from the registers
+  int channels = 512;
+  bool one_per_register = true; // else two channels share each register
+  Source source = Source::CompiledNow;
+  bool operator==(const LineSettings&) const = default;
+};
+
+// The settings an image holds. Throws FileError when it is no sound image.
+LineSettings line_settings_of_image(std::span<const std::uint8_t> image, LineSettings::Source source);
+
+// A configuration's settings: those of the last image sent, or else those
+// the files compile to now. Throws FileError with why neither can be had.
+LineSettings line_settings(const std::string& conf_dir);
+
+// What the engineer changes for one test, the configuration untouched.
+struct LineOverrides {
+  std::optional<std::uint32_t> baud;
+  std::optional<Parity> parity;
+  std::optional<int> stop_bits;
+  std::optional<int> slave;
+};
+LineSettings with_overrides(LineSettings settings, const LineOverrides& overrides);
+
+// "9600 8N1, slave 10".
+std::string settings_text(const SerialLine& line, int slave);
+
+} // namespace lw
