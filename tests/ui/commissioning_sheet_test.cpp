@@ -5,6 +5,7 @@
 #include "ui/main_window.h"
 #include "ui_fixture.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -57,6 +58,19 @@ void check_pages(const QString& info, const QString& text, const QString& page_n
   QVERIFY(!text.contains(page_number.arg(count + 1).arg(count)));
 }
 
+// The hand-over dialog that opens before the file dialog, answered as an
+// engineer would: the site typed into its first field, then Enter.
+void answer_handover(const QString& site) {
+  lw::test::when_modal_opens([site](QWidget* modal) {
+    QCOMPARE(modal->objectName(), u"FHandover"_s);
+    auto* field = modal->findChild<QLineEdit*>(u"E_Site"_s);
+    QVERIFY(field);
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, site);
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+}
+
 class CommissioningSheetTest : public QObject {
   Q_OBJECT
 private slots:
@@ -65,6 +79,7 @@ private slots:
     f.open_configuration("Hall");
     f.files.answer = f.dir.file("Hall sheet.pdf");
     f.messages.answer_yes = false;
+    answer_handover(u"North Depot"_s);
     auto* button = f.app->FLoomworkeFirmWare->findChild<QPushButton*>(u"Btn_Report"_s);
     QVERIFY(button);
     QCOMPARE(button->text(), u"Co&mmissioning Sheet"_s);
@@ -79,8 +94,8 @@ private slots:
     check_pages(info, text, u"Page %1 of %2"_s);
     for (const QString& expected :
          {u"Commissioning Sheet: Hall"_s, u"Communication Parameters"_s, u"IP Address"_s, u"10.20.30.40"_s,
-          u"Channel 300"_s, u"Register (0-based)"_s, u"SHA-256"_s,
-          u"No update of this configuration has been recorded."_s})
+          u"Channel 300"_s, u"(0-based)"_s, // the heading wraps in its narrow column
+          u"SHA-256"_s, u"No update of this configuration has been recorded."_s, u"North Depot"_s})
       QVERIFY2(text.contains(expected), qPrintable(expected));
     QVERIFY(info.contains(u"Title:           Commissioning Sheet: Hall"_s));
   }
@@ -109,6 +124,7 @@ private slots:
     UiFixture f(with_golden);
     f.open_configuration("Hall");
     f.files.answer = f.dir.file("nowhere/sheet.pdf");
+    answer_handover(u"North Depot"_s);
     f.app->FLoomworkeFirmWare->findChild<QPushButton*>(u"Btn_Report"_s)->click();
     QCOMPARE(f.messages.shown.size(), 1u);
     QCOMPARE(f.messages.shown[0].kind, std::string("error"));
