@@ -39,17 +39,24 @@ struct UiFixture {
   std::unique_ptr<ui::Application> app;
 };
 
-// Runs action on the modal dialog that opens next, once it is shown.
+// Runs action on the modal dialog that opens next, once it is shown and
+// active: on a busy machine the activation comes a while after the showing,
+// and until then a widget given the focus doesn't take it, so keys sent
+// to it go nowhere. A dialog that never becomes active gets the action
+// after about two seconds all the same.
 inline void when_modal_opens(const std::function<void(QWidget*)>& action) {
+  constexpr int kPollMs = 10, kActivationPolls = 200;
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, action] {
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, action, polls] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && (modal->isActiveWindow() || ++*polls > kActivationPolls)) {
       poll->stop();
       poll->deleteLater();
       action(modal);
     }
   });
-  poll->start(10);
+  poll->start(kPollMs);
 }
 
 } // namespace lw::test
