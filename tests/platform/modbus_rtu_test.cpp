@@ -17,6 +17,7 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -108,6 +109,10 @@ TEST_F(ModbusLine, NoAnswerAtAnotherAddress) {
   ModbusReply elsewhere = master->read(kDevice + 1, ModbusFunction::ReadHoldingRegisters, 0, 1, kTimeoutMs);
   EXPECT_EQ(elsewhere.kind, Kind::Timeout);
   EXPECT_FALSE(elsewhere.system_text.empty());
+  // The device still answers its own address after the silence, as a scan of
+  // addresses needs.
+  EXPECT_EQ(master->read(kDevice, ModbusFunction::ReadHoldingRegisters, 0, 1, kTimeoutMs).kind,
+            Kind::Answered);
 }
 
 TEST_F(ModbusLine, NoAnswerAtOtherSettings) {
@@ -177,18 +182,57 @@ TEST_F(ModbusLine, PortHeldElsewhereIsBusy) {
             Kind::Answered);
 }
 
+// "no-permission:GROUP" when opening the port is refused for want of a
+// permission, naming the group that may use it. As root, who opens any
+// device, the attempt runs in a child that has dropped to an unprivileged
+// user, as an engineer's session is.
+std::string refusal(const std::string& port) {
+  auto described = [&port] {
+    try {
+      make_modbus_master()->open({port, 19200, Parity::None, 1});
+      return std::string("opened");
+    } catch (const SerialPortFailure& failure) {
+      return std::string(failure.kind == SerialPortFailure::Kind::NoPermission ? "no-permission:"
+                                                                               : "other:") +
+             failure.group;
+    }
+  };
+  if (::geteuid() != 0) return described();
+  constexpr uid_t kNobody = 65534;
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
+    const std::string said = described();
+    ::_exit(::write(pipe_ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1);
+  }
+  ::close(pipe_ends[1]);
+  std::string said;
+  char chunk[256];
+  for (ssize_t got; (got = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0;)
+    said.append(chunk, got);
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return said;
+}
+
 TEST_F(ModbusLine, ForbiddenPortNamesItsGroup) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root opens any device";
   master->close();
+  // The device itself, not the link in the test's own folder, which an
+  // unprivileged user can't pass through.
+  const std::string port = std::filesystem::canonical(pty->master_end()).string();
   struct stat info {};
-  ASSERT_EQ(::stat(pty->master_end().c_str(), &info), 0);
-  ASSERT_EQ(::chmod(pty->master_end().c_str(), 0), 0);
-  SerialPortFailure failure = open_failure(pty->master_end());
-  ::chmod(pty->master_end().c_str(), info.st_mode & 07777);
-  EXPECT_EQ(failure.kind, SerialPortFailure::Kind::NoPermission) << failure.what();
+  ASSERT_EQ(::stat(port.c_str(), &info), 0);
   const group* owner = ::getgrgid(info.st_gid);
   ASSERT_NE(owner, nullptr);
-  EXPECT_EQ(failure.group, owner->gr_name);
+  const std::string group_name = owner->gr_name;
+  ASSERT_EQ(::chmod(port.c_str(), 0), 0);
+  const std::string said = refusal(port);
+  ::chmod(port.c_str(), info.st_mode & 07777);
+  EXPECT_EQ(said, "no-permission:" + group_name);
 }
 
 TEST(SerialPorts, ByIdLinksFirstThenDevicesInNaturalOrder) {

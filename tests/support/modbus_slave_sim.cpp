@@ -99,21 +99,40 @@ void ModbusSlaveSim::damage_crc(bool damage) {
   damage_crc_ = damage;
 }
 
+// libmodbus's own receive, once a request went to another address, takes
+// the next frame for that device's reply and drops it, as its server expects
+// on a line shared with that device; here no such device answers, so the
+// simulator frames the requests itself: a frame ends when the line has been
+// quiet for kFrameGapMs, and one whose CRC is wrong is ignored, as a device
+// ignores it.
 void ModbusSlaveSim::serve() {
-  std::vector<std::uint8_t> query(MODBUS_RTU_MAX_ADU_LENGTH);
-  pollfd watched[2] = {{modbus_get_socket(state_->context), POLLIN, 0}, {state_->stop_pipe[0], POLLIN, 0}};
+  constexpr int kFrameGapMs = 5;
+  constexpr std::size_t kCrcLength = 2;
+  const int fd = modbus_get_socket(state_->context);
+  std::vector<std::uint8_t> frame;
+  std::uint8_t chunk[MODBUS_RTU_MAX_ADU_LENGTH];
+  pollfd watched[2] = {{fd, POLLIN, 0}, {state_->stop_pipe[0], POLLIN, 0}};
   while (true) {
-    if (::poll(watched, 2, -1) < 0) {
+    const int ready = ::poll(watched, 2, frame.empty() ? -1 : kFrameGapMs);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (watched[1].revents != 0) return;
+    if (ready == 0) { // the gap that ends a frame
+      if (frame.size() > kHeaderLength + kCrcLength) {
+        const std::vector<std::uint8_t> body(frame.begin(), frame.end() - kCrcLength);
+        const std::uint16_t crc = crc16(body);
+        if (frame[frame.size() - 2] == (crc & 0xFF) && frame.back() == (crc >> 8))
+          answer(frame.data(), static_cast<int>(frame.size()));
+      }
+      frame.clear();
+      continue;
+    }
     if ((watched[0].revents & POLLIN) == 0) continue;
-    const int length = modbus_receive(state_->context, query.data());
-    if (length > 0)
-      answer(query.data(), length);
-    else if (length < 0)
-      modbus_flush(state_->context);
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) frame.insert(frame.end(), chunk, chunk + got);
+    if (frame.size() > MODBUS_RTU_MAX_ADU_LENGTH) frame.clear(); // noise, not a request
   }
 }
 
