@@ -8,6 +8,12 @@
 #include "platform/files.h"
 #include "temp_dir.h"
 
+#ifndef _WIN32
+#include "modbus_slave_sim.h"
+#include "pty_pair.h"
+
+#include <sys/wait.h>
+#endif
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -166,6 +172,36 @@ TEST_F(CliLine, AConfigurationThatCantBeReadIsTwo) {
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.starts_with("loomwork-cli line: the configuration's settings can't be read: ")) << r.err;
   EXPECT_TRUE(master.opened_lines.empty());
+}
+
+// The companion itself, through a pseudo-terminal, against a simulated
+// converter at the configuration's settings: what it reads is what the
+// device holds, what it writes lands there, and the log has the test.
+TEST_F(CliLine, TheCompanionItselfAgainstASimulatedDevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "pseudo-terminals are the Linux build's";
+#else
+  if (!test::PtyPair::socat_found()) GTEST_SKIP() << "socat is not installed";
+  test::PtyPair pty;
+  test::ModbusSlaveSim device(pty, 4, {"", 19200, Parity::Even, 1});
+  device.set_holding(5, 77);
+  const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
+  auto companion = [&](const std::string& args) {
+    const std::string line = "\"" + std::string(LOOMWORK_CLI) + "\" line \"" + dir.path() + "\" " + args +
+                             " --port \"" + pty.master_end() + "\" >\"" + out + "\" 2>\"" + err + "\"";
+    return WEXITSTATUS(std::system(line.c_str()));
+  };
+  ASSERT_EQ(companion("write 2=200 --json"), 0) << test::read_file(err);
+  EXPECT_EQ(device.holding(1), 200);
+  ASSERT_EQ(companion("read --json"), 0) << test::read_file(err);
+  const json read = json::parse(test::read_file(out));
+  EXPECT_EQ(read["registers"][1]["value"], 200);
+  EXPECT_EQ(read["registers"][5]["value"], 77);
+  EXPECT_EQ(companion("--slave 5"), 1);
+  EXPECT_TRUE(test::read_file(err).starts_with("loomwork-cli line: No answer within the time-out"))
+      << test::read_file(err);
+  EXPECT_EQ(last_successful_test(dir.path())->action, "read");
+#endif
 }
 
 } // namespace
