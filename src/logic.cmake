@@ -135,9 +135,19 @@ add_loomwork_layer(site loomwork_update
   ${LOOMWORK_SRC}/site/state_words.cpp
   ${LOOMWORK_SRC}/site/unit_state_text.cpp
 )
+# The test of the Modbus slave line: the settings the device got, its
+# registers, the session, the search for a silent device and its record.
+add_loomwork_layer(line loomwork_site
+  ${LOOMWORK_SRC}/line/line_settings.cpp
+  ${LOOMWORK_SRC}/line/register_map.cpp
+  ${LOOMWORK_SRC}/line/line_session.cpp
+  ${LOOMWORK_SRC}/line/find_device.cpp
+  ${LOOMWORK_SRC}/line/line_log.cpp
+  ${LOOMWORK_SRC}/line/line_texts.cpp
+)
 # The commissioning sheet and the site report, as HTML or through a PDF
 # renderer.
-add_loomwork_layer(report loomwork_site
+add_loomwork_layer(report loomwork_line
   ${LOOMWORK_SRC}/report/commissioning_sheet.cpp
   ${LOOMWORK_SRC}/report/sheet_parts.cpp
   ${LOOMWORK_SRC}/report/site_report.cpp

@@ -587,8 +587,29 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1174] = "%1: IP address %2 is the broadcast address of subnet %3";
   t[1175] = "%1: gateway %2 is outside subnet %3";
   t[1176] = "%1: subnet mask %2 is not contiguous";
-  for (int i = 1177; i <= 1199; ++i)
-    t[i] = " ";
+  t[1177] = "The port does not exist:";
+  t[1178] = "The port is in use by another program:";
+  t[1179] = "No permission to open the port; add the user to the group %1 and log in again:";
+  t[1180] = "No permission to open the port:";
+  t[1181] = "The port can't be opened:";
+  t[1182] = "No answer within the time-out";
+  t[1183] = "Exception reply %1";
+  t[1184] = "Illegal function";
+  t[1185] = "Illegal data address";
+  t[1186] = "Illegal data value";
+  t[1187] = "Slave device failure";
+  t[1188] = "Acknowledge";
+  t[1189] = "Slave device busy";
+  t[1190] = "Memory parity error";
+  t[1191] = "Gateway path unavailable";
+  t[1192] = "Gateway target device failed to respond";
+  t[1193] = "Unknown exception";
+  t[1194] = "A reply came with a wrong CRC";
+  t[1195] = "A reply came that does not answer the request";
+  t[1196] = "The device answered";
+  t[1197] = " ";
+  t[1198] = "Last Line Test";
+  t[1199] = "No test of the line that got an answer has been recorded.";
   t[1200] = "Changes against the image last sent:";
   t[1201] = "First update of this configuration";
   t[1202] = "No change";
@@ -630,8 +651,15 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1238] = "Configuration in the archive";
   t[1239] = "The configuration could not be exported:";
   t[1240] = "The archive could not be imported:";
-  for (int i = 1241; i <= 1249; ++i)
-    t[i] = " ";
+  t[1241] = "Port";
+  t[1242] = "Settings";
+  t[1243] = "Action";
+  t[1244] = "Read";
+  t[1245] = "Write";
+  t[1246] = "Find the device";
+  t[1247] = "The line log can't be shown:";
+  t[1248] = " ";
+  t[1249] = " ";
   t[1250] = "&From Image...";
   t[1251] = "Make the new configuration from a parameter image (bank.bin), with the name typed above";
   t[1252] = "Parameter image for the new configuration";
@@ -714,7 +742,8 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[1337] = "Not started";
   t[1338] = "Pass ended: %1";
   t[1339] = "Probe ended. Answered: %1, silent: %2, not probed: %3";
-  t[1340] = "Devices to update one after another: %1. Each is probed at its address now first; a silent one is skipped. Go on?";
+  t[1340] = "Devices to update one after another: %1. Each is probed at its address now first; a silent one "
+            "is skipped. Go on?";
   t[1341] = "Select the configurations to update first; a refused one is never sent.";
   t[1342] = "The next update moves the device from %1 to this address.";
   t[1343] = "Typed here: the address the device answers at now.";
