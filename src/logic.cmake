@@ -20,11 +20,12 @@ add_loomwork_layer(formats loomwork_build_flags
   ${LOOMWORK_SRC}/formats/sha256.cpp
   ${LOOMWORK_SRC}/formats/document.cpp
   ${LOOMWORK_SRC}/formats/html_document.cpp
+  ${LOOMWORK_SRC}/formats/natural_order.cpp
 )
 target_include_directories(loomwork_formats PUBLIC ${LOOMWORK_SRC})
 
 # Adapters to the system and libraries: files, XML, HTTP, ICMP, processes,
-# the clock, web addresses, archives.
+# the clock, web addresses, archives, the Modbus serial line.
 add_loomwork_layer(platform loomwork_formats
   ${LOOMWORK_SRC}/platform/files_common.cpp
   ${LOOMWORK_SRC}/platform/folder_aside_common.cpp
@@ -33,6 +34,7 @@ add_loomwork_layer(platform loomwork_formats
   ${LOOMWORK_SRC}/platform/http.cpp
   ${LOOMWORK_SRC}/platform/appender.cpp
   ${LOOMWORK_SRC}/platform/zip_archive.cpp
+  ${LOOMWORK_SRC}/platform/modbus_rtu.cpp
 )
 # Each system's own adapters behind the same headers.
 if(WIN32)
@@ -43,6 +45,8 @@ if(WIN32)
     ${LOOMWORK_SRC}/platform/icmp_echo_win.cpp
     ${LOOMWORK_SRC}/platform/process_win.cpp
     ${LOOMWORK_SRC}/platform/url_opener_win.cpp
+    ${LOOMWORK_SRC}/platform/serial_ports_win.cpp
+    ${LOOMWORK_SRC}/platform/serial_open_win.cpp
   )
   target_link_libraries(loomwork_platform PUBLIC iphlpapi shell32 ws2_32)
 else()
@@ -52,11 +56,13 @@ else()
     ${LOOMWORK_SRC}/platform/icmp_echo_posix.cpp
     ${LOOMWORK_SRC}/platform/process_posix.cpp
     ${LOOMWORK_SRC}/platform/url_opener_posix.cpp
+    ${LOOMWORK_SRC}/platform/serial_ports_posix.cpp
+    ${LOOMWORK_SRC}/platform/serial_open_posix.cpp
   )
 endif()
 find_package(Threads REQUIRED)
 target_link_libraries(loomwork_platform PUBLIC PkgConfig::PUGIXML CURL::libcurl Threads::Threads)
-target_link_libraries(loomwork_platform PRIVATE PkgConfig::LIBARCHIVE)
+target_link_libraries(loomwork_platform PRIVATE PkgConfig::LIBARCHIVE PkgConfig::LIBMODBUS)
 
 # The base: identity, limits, the parts of the state the windows share (the
 # program's folders, the open configuration, the text catalogue), ports.
@@ -129,9 +135,19 @@ add_loomwork_layer(site loomwork_update
   ${LOOMWORK_SRC}/site/state_words.cpp
   ${LOOMWORK_SRC}/site/unit_state_text.cpp
 )
+# The test of the Modbus slave line: the settings the device got, its
+# registers, the session, the search for a silent device and its record.
+add_loomwork_layer(line loomwork_site
+  ${LOOMWORK_SRC}/line/line_settings.cpp
+  ${LOOMWORK_SRC}/line/register_map.cpp
+  ${LOOMWORK_SRC}/line/line_session.cpp
+  ${LOOMWORK_SRC}/line/find_device.cpp
+  ${LOOMWORK_SRC}/line/line_log.cpp
+  ${LOOMWORK_SRC}/line/line_texts.cpp
+)
 # The commissioning sheet and the site report, as HTML or through a PDF
 # renderer.
-add_loomwork_layer(report loomwork_site
+add_loomwork_layer(report loomwork_line
   ${LOOMWORK_SRC}/report/commissioning_sheet.cpp
   ${LOOMWORK_SRC}/report/sheet_parts.cpp
   ${LOOMWORK_SRC}/report/site_report.cpp

@@ -105,6 +105,33 @@ inline constexpr int kUpdateBothOption = 815;
 inline constexpr int kUpdateFirmwareOption = 816;
 inline constexpr int kUpdateConfigurationOption = 817;
 
+// The line test: a port that can't be opened, how a request ended, the
+// exception replies' meanings by code.
+inline constexpr int kLinePortMissing = 1177;
+inline constexpr int kLinePortBusy = 1178;
+inline constexpr int kLinePortNoPermissionGroup = 1179;
+inline constexpr int kLinePortNoPermission = 1180;
+inline constexpr int kLinePortNotOpened = 1181;
+inline constexpr int kLineTimeout = 1182;
+inline constexpr int kLineExceptionReply = 1183;
+inline constexpr int kLineIllegalFunction = 1184;
+inline constexpr int kLineIllegalDataAddress = 1185;
+inline constexpr int kLineIllegalDataValue = 1186;
+inline constexpr int kLineSlaveDeviceFailure = 1187;
+inline constexpr int kLineAcknowledge = 1188;
+inline constexpr int kLineSlaveDeviceBusy = 1189;
+inline constexpr int kLineMemoryParityError = 1190;
+inline constexpr int kLineGatewayPathUnavailable = 1191;
+inline constexpr int kLineGatewayTargetSilent = 1192;
+inline constexpr int kLineUnknownException = 1193;
+inline constexpr int kLineBadCrc = 1194;
+inline constexpr int kLineGarbled = 1195;
+inline constexpr int kLineAnswered = 1196;
+// The line test's actions, as the sheet names them.
+inline constexpr int kLineActionRead = 1244;
+inline constexpr int kLineActionWrite = 1245;
+inline constexpr int kLineActionFind = 1246;
+
 // The commissioning sheet.
 inline constexpr int kSheetTitle = 1212;
 inline constexpr int kSheetPageNumber = 1213;
@@ -132,6 +159,13 @@ inline constexpr int kSheetBeyondCount = 1264;
 inline constexpr int kSheetUpdateRefuses = 1265;
 inline constexpr int kSheetNotOpened = 1266;
 inline constexpr int kMsgImageEditorsRefuse = 1267;
+// The sheet's last test of the line that got an answer.
+inline constexpr int kSheetLineTest = 1198;
+inline constexpr int kSheetNoLineTest = 1199;
+inline constexpr int kSheetPort = 1241;
+inline constexpr int kSheetSettings = 1242;
+inline constexpr int kSheetAction = 1243;
+inline constexpr int kSheetLineLogUnreadable = 1247;
 // The commissioning sheet as a hand-over: who signs it, and the log's
 // outcomes in the sheet's language.
 inline constexpr int kSheetCustomer = 1390;

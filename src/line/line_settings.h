@@ -24,11 +24,17 @@ struct LineSettings {
   bool operator==(const LineSettings&) const = default;
 };
 
+// Whether a test may write the registers: only to a DMX output converter,
+// whose DMX line they drive; an input converter's DMX line fills its own.
+bool can_write(const LineSettings& settings);
+
 // The settings an image holds. Throws FileError when it is no sound image.
 LineSettings line_settings_of_image(std::span<const std::uint8_t> image, LineSettings::Source source);
 
-// A configuration's settings: those of the last image sent, or else those
-// the files compile to now. Throws FileError with why neither can be had.
+// A configuration's settings: those of the last image sent
+// (bin/last-sent.bin), or, when none was sent, those the files compile to
+// now. A last-sent.bin that can't be read is refused rather than passed
+// over, since the device holds what it says. Throws FileError with why.
 LineSettings line_settings(const std::string& conf_dir);
 
 // What the engineer changes for one test, the configuration untouched.

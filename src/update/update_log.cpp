@@ -91,20 +91,42 @@ std::size_t row_at(std::string_view log, std::size_t position) {
   if (!row || *row < 2) throw e;
   throw FileError(prefix + std::to_string(*row - 2 + first_row) + said.substr(digits));
 }
+
+// The columns a log takes as they come may be this long; the others are
+// short words.
+constexpr std::size_t kMaxFreeColumnBytes = kMaxLoggedLineBytes / 8;
 } // namespace
 
-std::vector<LoggedAttempt> last_logged_attempts(const std::string& conf_dir, std::size_t count) {
-  const std::string path = update_log_path(conf_dir);
-  if (!fs::exists(path) && !fs::is_link(path)) return {};
-  const std::string log = fs::read_bytes(path, kMaxUpdateLogBytes, fs::Links::Refuse);
+std::string log_field(std::string_view text) {
+  if (text.size() <= kMaxFreeColumnBytes) return std::string(text);
+  std::size_t cut = kMaxFreeColumnBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // inside a character
+    --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+std::optional<std::string> read_log(const std::string& path) {
+  if (!fs::exists(path) && !fs::is_link(path)) return std::nullopt;
+  return fs::read_bytes(path, kMaxUpdateLogBytes, fs::Links::Refuse);
+}
+
+csv::Sheet last_log_records(std::string_view log, const std::string& path, std::size_t count) {
   const LogTail tail = log_tail(log, count, path);
-  if (tail.records.empty()) return {};
   csv::Sheet sheet;
+  if (tail.records.empty()) return sheet;
   try {
     sheet = csv::parse(std::string(tail.header) + "\r\n" + std::string(tail.records), path, count);
   } catch (const FileError& e) {
     refuse_at_row(e, path, row_at(log, tail.start));
   }
+  return sheet;
+}
+
+std::vector<LoggedAttempt> last_logged_attempts(const std::string& conf_dir, std::size_t count) {
+  const std::string path = update_log_path(conf_dir);
+  const std::optional<std::string> log = read_log(path);
+  if (!log) return {};
+  const csv::Sheet sheet = last_log_records(*log, path, count);
   std::vector<LoggedAttempt> out;
   const std::size_t first = sheet.size() > count ? sheet.size() - count : 0;
   for (std::size_t r = first; r < sheet.size(); ++r) {

@@ -1,4 +1,7 @@
 #pragma once
+#include "formats/csv.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +35,17 @@ std::string logged_outcome_text(const LoggedAttempt& attempt);
 // one), when one of those lines is longer than kMaxLoggedLineBytes, or with
 // the CSV reader's text, naming the row as the log has it.
 std::vector<LoggedAttempt> last_logged_attempts(const std::string& conf_dir, std::size_t count);
+
+// What the logs of a configuration share (update-log.csv, line-log.csv).
+//
+// A column the log takes as it comes (a system's text, a name typed), cut
+// so that every line fits its readers' limit even with each quote doubled.
+std::string log_field(std::string_view text);
+// A log's bytes, nullopt when there is none; throws FileError when it can't
+// be read, a link in its place included.
+std::optional<std::string> read_log(const std::string& path);
+// The log's header and its last `count` records, parsed; throws FileError as
+// last_logged_attempts does, naming path.
+csv::Sheet last_log_records(std::string_view log, const std::string& path, std::size_t count);
 
 } // namespace lw

@@ -11,6 +11,7 @@
 #include "params/ip_address.h"
 #include "platform/appender.h"
 #include "platform/files.h"
+#include "update/update_log.h"
 
 #include <array>
 
@@ -41,18 +42,6 @@ constexpr std::array<OutcomeWord, kOutcomeKindCount> kOutcomeWords{{
 static_assert(indexed_by_kind(kOutcomeWords));
 
 constexpr std::string_view kOptionWords[] = {"firmware+configuration", "firmware", "configuration"};
-
-// The columns the log takes as they come, cut so that every line fits its
-// readers' limit even with each quote doubled; the others are short words.
-constexpr std::size_t kMaxFreeColumnBytes = kMaxLoggedLineBytes / 8;
-
-std::string fitting(std::string_view text) {
-  if (text.size() <= kMaxFreeColumnBytes) return std::string(text);
-  std::size_t cut = kMaxFreeColumnBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // inside a character
-    --cut;
-  return std::string(text.substr(0, cut)) + "...";
-}
 
 std::string checksum_text(const std::string& image) {
   if (image.size() < image::kParamBlockSize) return {};
@@ -94,12 +83,12 @@ std::string update_log_line(const UpdateAttempt& attempt, const UpdateOutcome& o
                             const LocalTime& when) {
   const std::string image = attempt.image.value_or("");
   return csv::format_row({iso_8601(when),
-                          fitting(canonical_address(attempt.address).value_or(attempt.address)),
+                          log_field(canonical_address(attempt.address).value_or(attempt.address)),
                           option_word(attempt.option), attempt.read_back ? "yes" : "no",
                           attempt.image ? checksum_text(image) : "", attempt.image ? sha256_hex(image) : "",
                           std::string(outcome_word(outcome.kind)),
                           outcome.kind == Kind::UpdaterEnded ? std::to_string(outcome.exit_status) : "",
-                          fitting(outcome.system_text)});
+                          log_field(outcome.system_text)});
 }
 
 std::optional<std::string> handed_image(const std::string& conf_dir) {

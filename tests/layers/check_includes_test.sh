@@ -17,7 +17,7 @@ tree() { # a minimal sound tree
   printf '#include "params/par_gen.h"\n#include "par_gen_editor.h"\n' >"$work/t/src/window_logic/par_gen_editor.cpp"
   printf '#include "window_logic/par_gen_editor.h"\n#include <QDialog>\n' >"$work/t/src/ui/editor.cpp"
   echo '#include "window_logic/par_gen_editor.h"' >"$work/t/cli/cmd.cpp"
-  for folder in formats platform core languages options params image projects update site report logic; do
+  for folder in formats platform core languages options params image projects update site line report logic; do
     echo "add_loomwork_layer($folder below"
   done >"$work/t/src/logic.cmake"
 }

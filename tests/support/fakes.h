@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/http.h"
 #include "platform/icmp_echo.h"
+#include "platform/modbus_rtu.h"
 #include "platform/pdf.h"
 #include "platform/process.h"
 #include "platform/url_opener.h"
@@ -13,9 +14,10 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,136 @@ public:
 
 private:
   FakeClock& clock_;
+};
+
+// A Modbus line with slaves on it: a holding and an input register table
+// for each answering address, nothing at any other address. Failures come
+// from a script (the next requests in order) or stick to a slave; requests
+// and opened lines are recorded. With a clock, a time-out costs its time.
+class FakeModbusMaster : public ModbusMaster {
+public:
+  struct Request {
+    int slave = 0;
+    ModbusFunction function{};
+    int first = 0;
+    int count = 0;                     // registers read or written
+    std::vector<std::uint16_t> values; // those written
+    int timeout_ms = 0;
+  };
+  struct Slave {
+    std::map<int, std::uint16_t> holding;
+    std::map<int, std::uint16_t> input;
+    // Registers from here on answer "illegal data address" (code 2).
+    int register_end = 65536;
+  };
+
+  void open(const SerialLine& line) override {
+    opened_lines.push_back(line);
+    if (open_failure) throw *open_failure;
+    is_open = true;
+    current = line;
+  }
+  void close() override {
+    if (is_open) ++closes;
+    is_open = false;
+  }
+  ModbusReply read(int slave, ModbusFunction function, int first, int count, int timeout_ms) override {
+    requests.push_back({slave, function, first, count, {}, timeout_ms});
+    ModbusReply reply = outcome(slave, first, count, timeout_ms);
+    if (reply.kind != ModbusReply::Kind::Answered) return reply;
+    auto& table =
+        function == ModbusFunction::ReadInputRegisters ? slaves[slave].input : slaves[slave].holding;
+    for (int address = first; address < first + count; ++address) {
+      auto found = table.find(address);
+      reply.registers.push_back(found == table.end() ? 0 : found->second);
+    }
+    return reply;
+  }
+  ModbusReply write_one(int slave, int address, std::uint16_t value, int timeout_ms) override {
+    requests.push_back({slave, ModbusFunction::WriteSingleRegister, address, 1, {value}, timeout_ms});
+    ModbusReply reply = outcome(slave, address, 1, timeout_ms);
+    if (reply.kind == ModbusReply::Kind::Answered) slaves[slave].holding[address] = value;
+    return reply;
+  }
+  ModbusReply write_many(int slave, int first, std::span<const std::uint16_t> values,
+                         int timeout_ms) override {
+    const int count = static_cast<int>(values.size());
+    requests.push_back({slave, ModbusFunction::WriteMultipleRegisters, first, count,
+                        std::vector<std::uint16_t>(values.begin(), values.end()), timeout_ms});
+    ModbusReply reply = outcome(slave, first, count, timeout_ms);
+    if (reply.kind != ModbusReply::Kind::Answered) return reply;
+    for (int i = 0; i < count; ++i)
+      slaves[slave].holding[first + i] = values[static_cast<std::size_t>(i)];
+    return reply;
+  }
+
+  // The next `times` requests end so, whoever they go to.
+  void fail_next(ModbusReply::Kind kind, int times = 1, int exception_code = 0) {
+    for (int i = 0; i < times; ++i)
+      script.push_back(failure(kind, exception_code));
+  }
+  // Every request to `slave` ends so.
+  void fail_slave(int slave, ModbusReply::Kind kind, int exception_code = 0) {
+    slave_failures[slave] = failure(kind, exception_code);
+  }
+
+  // The answering slaves; a request to any other address times out.
+  std::map<int, Slave> slaves;
+  // When set, the slaves answer only on a line opened with these settings
+  // (its port not compared), as a device does at its own baud and parity.
+  std::optional<SerialLine> answers_on;
+  std::deque<ModbusReply> script;
+  std::map<int, ModbusReply> slave_failures;
+  std::optional<SerialPortFailure> open_failure;
+  FakeClock* clock = nullptr;
+
+  std::vector<Request> requests;
+  std::vector<SerialLine> opened_lines;
+  std::optional<SerialLine> current;
+  bool is_open = false;
+  int closes = 0;
+
+private:
+  static ModbusReply failure(ModbusReply::Kind kind, int exception_code) {
+    ModbusReply reply;
+    reply.kind = kind;
+    reply.exception_code = kind == ModbusReply::Kind::Exception ? exception_code : 0;
+    switch (kind) {
+    case ModbusReply::Kind::Timeout: reply.system_text = "Connection timed out"; break;
+    case ModbusReply::Kind::Exception:
+      reply.system_text = "Modbus exception " + std::to_string(exception_code);
+      break;
+    case ModbusReply::Kind::BadCrc: reply.system_text = "Invalid CRC"; break;
+    case ModbusReply::Kind::Garbled: reply.system_text = "Invalid data"; break;
+    case ModbusReply::Kind::Answered: break;
+    }
+    return reply;
+  }
+  bool on_answering_line() const {
+    if (!answers_on) return true;
+    return current->baud == answers_on->baud && current->parity == answers_on->parity &&
+           current->stop_bits == answers_on->stop_bits;
+  }
+  ModbusReply outcome(int slave, int first, int count, int timeout_ms) {
+    ModbusReply reply;
+    if (!is_open) {
+      reply = failure(ModbusReply::Kind::Timeout, 0);
+      reply.system_text = "Bad file descriptor";
+    } else if (!script.empty()) {
+      reply = script.front();
+      script.pop_front();
+    } else if (auto stuck = slave_failures.find(slave); stuck != slave_failures.end()) {
+      reply = stuck->second;
+    } else if (!slaves.contains(slave) || !on_answering_line()) {
+      reply = failure(ModbusReply::Kind::Timeout, 0);
+    } else if (first + count > slaves[slave].register_end) {
+      reply = failure(ModbusReply::Kind::Exception, 2);
+    } else {
+      reply.kind = ModbusReply::Kind::Answered;
+    }
+    if (reply.kind == ModbusReply::Kind::Timeout && clock) clock->sleep_ms(timeout_ms);
+    return reply;
+  }
 };
 
 } // namespace lw::test
