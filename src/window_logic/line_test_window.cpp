@@ -31,15 +31,6 @@ std::string filled(const TextTable& texts, int id, std::initializer_list<std::st
   return fill_places(texts.Get(id), places);
 }
 
-std::string register_list(const std::vector<std::pair<int, std::uint16_t>>& values) {
-  std::string text;
-  for (const auto& [address, value] : values) {
-    if (!text.empty()) text += ", ";
-    text += std::to_string(address) + "=" + std::to_string(value);
-  }
-  return text;
-}
-
 std::string hex4(std::uint16_t value) {
   std::array<char, 8> text{};
   std::snprintf(text.data(), text.size(), "0x%04X", static_cast<unsigned>(value));
@@ -179,7 +170,7 @@ std::string LineTestWindowLogic::cell(int row, LineColumn column) const {
   return {};
 }
 
-int LineTestWindowLogic::highest_value() const { return configured_.one_per_register ? 255 : 65535; }
+int LineTestWindowLogic::highest_value() const { return max_register_value(configured_); }
 
 std::string LineTestWindowLogic::write_refusal() const {
   return can_write() ? std::string() : catalogue_.text(text_id::kLineInputConverter);
@@ -190,6 +181,8 @@ std::string LineTestWindowLogic::counts_text() const {
                 {std::to_string(counts_.answers), std::to_string(counts_.timeouts),
                  std::to_string(counts_.exceptions), std::to_string(counts_.bad_replies)});
 }
+
+bool LineTestWindowLogic::can_write() const { return lw::can_write(configured_); }
 
 bool LineTestWindowLogic::ready_to_send() {
   if (running() || !master_) return false;
@@ -242,18 +235,15 @@ void LineTestWindowLogic::start_read() {
   last_read_ms_ = ports_.clock.tick_ms();
   const ModbusFunction function =
       input_registers ? ModbusFunction::ReadInputRegisters : ModbusFunction::ReadHoldingRegisters;
-  const int count = register_count(configured_);
-  std::string detail =
-      "function " + std::string(input_registers ? "04" : "03") + ", registers 0-" + std::to_string(count - 1);
-  start(Action::Read, std::move(detail),
-        [this, master = master_.get(), settings = settings(), port = port_, function] {
-          LineSession session(*master, settings, cancelled());
-          session.open(port);
-          Outcome outcome;
-          outcome.reply = session.read_all(function);
-          outcome.counts = session.counts();
-          return outcome;
-        });
+  read_function_ = function;
+  start(Action::Read, {}, [this, master = master_.get(), settings = settings(), port = port_, function] {
+    LineSession session(*master, settings, cancelled());
+    session.open(port);
+    Outcome outcome;
+    outcome.reply = session.read_all(function);
+    outcome.counts = session.counts();
+    return outcome;
+  });
 }
 
 void LineTestWindowLogic::Write(const std::vector<int>& rows, std::uint16_t value) {
@@ -275,8 +265,7 @@ void LineTestWindowLogic::Write(const std::vector<int>& rows, std::uint16_t valu
     view_->show_running(true);
     view_->show_status(catalogue_.text(text_id::kLineWriting));
   }
-  std::string detail = register_list(values);
-  start(Action::Write, std::move(detail),
+  start(Action::Write, write_detail(values),
         [this, master = master_.get(), settings = settings(), port = port_, values] {
           LineSession session(*master, settings, cancelled());
           session.open(port);
@@ -347,17 +336,11 @@ void LineTestWindowLogic::add_counts(const LineCounts& counts) {
 }
 
 std::string LineTestWindowLogic::result_text(const Outcome& outcome) const {
-  if (outcome.port_failure) return "port: " + utf8::printable(outcome.port_failure->what());
+  if (outcome.port_failure) return result_word(*outcome.port_failure);
   if (!outcome.failure.empty()) return utf8::printable(outcome.failure);
-  if (cancel_) return "cancelled";
-  switch (outcome.reply.kind) {
-  case ModbusReply::Kind::Answered: return "answered";
-  case ModbusReply::Kind::Timeout: return "timeout";
-  case ModbusReply::Kind::Exception: return "exception " + std::to_string(outcome.reply.exception_code);
-  case ModbusReply::Kind::BadCrc:
-  case ModbusReply::Kind::Garbled: return "bad reply";
-  }
-  return {};
+  if (action_ == Action::Find) return find_result_word(outcome.found, cancel_);
+  if (cancel_) return find_result_word({}, true);
+  return result_word(outcome.reply);
 }
 
 // What the user reads of a test that went wrong; empty when it went well.
@@ -366,7 +349,8 @@ std::string LineTestWindowLogic::failure_text(const Outcome& outcome) const {
   if (outcome.port_failure) return port_failure_text(*outcome.port_failure, texts);
   if (!outcome.failure.empty()) return utf8::printable(outcome.failure);
   if (cancel_) return texts.Get(text_id::kLineCancelled);
-  if (outcome.reply.kind != ModbusReply::Kind::Answered) return reply_text(outcome.reply, texts);
+  if (action_ != Action::Find && outcome.reply.kind != ModbusReply::Kind::Answered)
+    return reply_text(outcome.reply, texts);
   return {};
 }
 
@@ -378,7 +362,8 @@ void LineTestWindowLogic::end_read(const Outcome& outcome) {
   if (view_) view_->show_values();
   const std::string result = result_text(outcome);
   // A reading every second logs its first read and each change of outcome.
-  if (!every_second_run_ || result != last_logged_result_) log("read", detail_, result);
+  if (!every_second_run_ || result != last_logged_result_)
+    log(kReadAction, read_detail(read_function_, outcome.reply), result);
   last_logged_result_ = result;
   std::string status = failure_text(outcome);
   if (status.empty())
@@ -396,7 +381,7 @@ void LineTestWindowLogic::end_read(const Outcome& outcome) {
 void LineTestWindowLogic::end_write(const Outcome& outcome) {
   add_counts(outcome.counts);
   if (view_) view_->show_values();
-  log("write", detail_, result_text(outcome));
+  log(kWriteAction, detail_, result_text(outcome));
   std::string status = failure_text(outcome);
   if (status.empty()) status = filled(catalogue_.Text_Table, text_id::kLineWritten, {detail_});
   stop_running(status);
@@ -408,7 +393,7 @@ void LineTestWindowLogic::end_find(const Outcome& outcome) {
   if (!outcome.found.empty()) {
     const FoundDevice& found = outcome.found.front();
     const std::string where = settings_text(found.line, found.slave);
-    log("find", where, "answered");
+    log(kFindAction, find_detail(outcome.found), result_text(outcome));
     const std::string answered = filled(texts, text_id::kLineFound, {where});
     stop_running(answered);
     if (ports_.messages.confirm(answered + " " + texts.Get(text_id::kLineUseFound))) {
@@ -418,8 +403,7 @@ void LineTestWindowLogic::end_find(const Outcome& outcome) {
     return;
   }
   std::string status = failure_text(outcome);
-  log("find", {},
-      outcome.port_failure || !outcome.failure.empty() || cancel_ ? result_text(outcome) : "timeout");
+  log(kFindAction, find_detail(outcome.found), result_text(outcome));
   if (status.empty()) status = texts.Get(text_id::kLineNothingFound);
   stop_running(status);
   if (outcome.port_failure) ports_.messages.error(status);

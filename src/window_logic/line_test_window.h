@@ -107,7 +107,7 @@ public:
   // The value into the registers of the rows, after the test's first write
   // has been agreed to.
   void Write(const std::vector<int>& rows, std::uint16_t value);
-  bool can_write() const { return configured_.dmx_output; }
+  bool can_write() const;
   // Why Write is not offered; empty when it is.
   std::string write_refusal() const;
   // Asks, then tries every address and every line the converter offers.
@@ -115,6 +115,8 @@ public:
   // A running test stops at its next look.
   void Cancel();
   bool running() const { return worker_.joinable() || every_second_run_; }
+  // A request is on its way or a worker's end waits for tick().
+  bool test_in_flight() const { return worker_.joinable(); }
 
   // Takes the end of a finished test, shows the progress of a running one
   // and starts the next read of a reading every second.
@@ -174,6 +176,7 @@ private:
   std::thread worker_;
   Action action_ = Action::Read;
   std::string detail_; // what the test sends, for its log line
+  ModbusFunction read_function_ = ModbusFunction::ReadHoldingRegisters;
   std::atomic<bool> done_{false};
   std::atomic<bool> cancel_{false};
   Outcome outcome_;
