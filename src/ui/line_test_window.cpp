@@ -26,6 +26,8 @@
 
 namespace lw::ui {
 
+using namespace Qt::StringLiterals;
+
 // The table's rows as the logic tells them, asked for as they are drawn:
 // a converter has up to 65535 channels, refreshed every second.
 class LineRegisterModel : public QAbstractTableModel {
@@ -108,16 +110,19 @@ TFLineTest::TFLineTest(const Catalogue& catalogue, LineTestPorts ports, QWidget*
   CB_Port->setInsertPolicy(QComboBox::NoInsert);
   CB_Port->setMinimumContentsLength(24);
   L_Port = label_for(body, "L_Port", CB_Port);
-  L_Configured = named<QLabel>(body, "L_Configured");
-  L_Configured->setTextInteractionFlags(Qt::TextSelectableByMouse);
   port_row->addWidget(L_Port);
   port_row->addWidget(CB_Port);
-  port_row->addSpacing(12);
-  port_row->addWidget(L_Configured, 1);
+  port_row->addStretch();
   column->addLayout(port_row);
+  L_Configured = named<QLabel>(body, "L_Configured");
+  L_Configured->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  L_Configured->setWordWrap(true);
+  column->addWidget(L_Configured);
 
-  // What this test changes of the line, each starting at the configuration's.
-  auto* line_row = new QHBoxLayout;
+  // What this test changes of the line, each starting at the configuration's;
+  // on two rows, so the longest labels of any language leave the window
+  // narrow enough for a laptop at 200 %.
+  auto* line_grid = new QGridLayout;
   L_ThisTest = named<QLabel>(body, "L_ThisTest");
   CB_Baud = named<QComboBox>(body, "CB_Baud");
   L_Baud = label_for(body, "L_Baud", CB_Baud);
@@ -129,12 +134,18 @@ TFLineTest::TFLineTest(const Catalogue& catalogue, LineTestPorts ports, QWidget*
   SE_Slave->setRange(1, kHighestSlave);
   L_Slave = label_for(body, "L_Slave", SE_Slave);
   Btn_Reset = button(body, "Btn_Reset");
-  line_row->addWidget(L_ThisTest);
-  for (QWidget* w : std::initializer_list<QWidget*>{L_Baud, CB_Baud, L_Parity, CB_Parity, L_StopBits,
-                                                    CB_StopBits, L_Slave, SE_Slave, Btn_Reset})
-    line_row->addWidget(w);
-  line_row->addStretch();
-  column->addLayout(line_row);
+  line_grid->addWidget(L_ThisTest, 0, 0);
+  line_grid->addWidget(L_Baud, 0, 1);
+  line_grid->addWidget(CB_Baud, 0, 2);
+  line_grid->addWidget(L_Parity, 0, 3);
+  line_grid->addWidget(CB_Parity, 0, 4);
+  line_grid->addWidget(L_StopBits, 1, 1);
+  line_grid->addWidget(CB_StopBits, 1, 2);
+  line_grid->addWidget(L_Slave, 1, 3);
+  line_grid->addWidget(SE_Slave, 1, 4);
+  line_grid->addWidget(Btn_Reset, 1, 5);
+  line_grid->setColumnStretch(6, 1);
+  column->addLayout(line_grid);
 
   L_Layout = named<QLabel>(body, "L_Layout");
   L_Layout->setWordWrap(true);
@@ -149,6 +160,7 @@ TFLineTest::TFLineTest(const Catalogue& catalogue, LineTestPorts ports, QWidget*
   G_Registers->setTabKeyNavigation(false);
   G_Registers->setWordWrap(false);
   G_Registers->verticalHeader()->hide();
+  G_Registers->verticalHeader()->setDefaultSectionSize(22);
   G_Registers->horizontalHeader()->setStretchLastSection(false);
   G_Registers->horizontalHeader()->setSectionResizeMode(static_cast<int>(LineColumn::Mnemonic),
                                                         QHeaderView::Stretch);
@@ -156,26 +168,23 @@ TFLineTest::TFLineTest(const Catalogue& catalogue, LineTestPorts ports, QWidget*
   column->addWidget(L_Registers);
   column->addWidget(G_Registers, 1);
 
-  auto* action_row = new QHBoxLayout;
+  // How the registers are read, and the value a write sends.
+  auto* options_row = new QHBoxLayout;
   CB_Input = named<QCheckBox>(body, "CB_Input");
   CB_EverySecond = named<QCheckBox>(body, "CB_EverySecond");
-  Btn_Read = button(body, "Btn_Read");
   SE_Value = named<QSpinBox>(body, "SE_Value");
   L_Value = label_for(body, "L_Value", SE_Value);
-  Btn_Write = button(body, "Btn_Write");
-  Btn_Find = button(body, "Btn_Find");
-  for (QWidget* w : std::initializer_list<QWidget*>{CB_Input, CB_EverySecond, Btn_Read})
-    action_row->addWidget(w);
-  action_row->addSpacing(16);
-  for (QWidget* w : std::initializer_list<QWidget*>{L_Value, SE_Value, Btn_Write})
-    action_row->addWidget(w);
-  action_row->addSpacing(16);
-  action_row->addWidget(Btn_Find);
-  action_row->addStretch();
-  column->addLayout(action_row);
+  options_row->addWidget(CB_Input);
+  options_row->addWidget(CB_EverySecond);
+  options_row->addSpacing(16);
+  options_row->addWidget(L_Value);
+  options_row->addWidget(SE_Value);
+  options_row->addStretch();
+  column->addLayout(options_row);
 
   L_Counts = named<QLabel>(body, "L_Counts");
   L_Counts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  L_Counts->setWordWrap(true);
   column->addWidget(L_Counts);
   L_Status = named<QLabel>(body, "L_Status");
   L_Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -183,17 +192,22 @@ TFLineTest::TFLineTest(const Catalogue& catalogue, LineTestPorts ports, QWidget*
   column->addWidget(L_Status);
   layout->addWidget(body, 1);
 
+  // The tests and their Cancel in the strip, in sight on the smallest screen
+  // while the table scrolls.
   auto buttons = add_button_strip(this, "Btn_Cancel", "Btn_Close");
   Btn_Cancel = buttons.first;
   Btn_Close = buttons.second;
+  Btn_Find = add_side_button(buttons, "Btn_Find", SE_Value);
+  Btn_Write = add_side_button(buttons, "Btn_Write", SE_Value);
+  Btn_Read = add_side_button(buttons, "Btn_Read", SE_Value);
   // No button is pressed by Enter alone: a slip of the hand writes nothing.
-  for (QPushButton* b : {Btn_Cancel, Btn_Close}) {
+  for (QPushButton* b : {Btn_Read, Btn_Write, Btn_Find, Btn_Cancel, Btn_Close}) {
     b->setDefault(false);
     b->setAutoDefault(false);
   }
 
   chain_tab_order({CB_Port, CB_Baud, CB_Parity, CB_StopBits, SE_Slave, Btn_Reset, G_Registers, CB_Input,
-                   CB_EverySecond, Btn_Read, SE_Value, Btn_Write, Btn_Find, Btn_Cancel, Btn_Close});
+                   CB_EverySecond, SE_Value, Btn_Read, Btn_Write, Btn_Find, Btn_Cancel, Btn_Close});
 
   connect(CB_Port, &QComboBox::editTextChanged, this,
           [this](const QString& text) { logic_.set_port(s(text.trimmed())); });
@@ -246,6 +260,7 @@ void TFLineTest::Set_Lang() {
   apply_texts(text_rows_, catalogue_);
   fill_choices();
   model_->headings_changed();
+  fit_columns();
   show_settings();
   show_values();
 }
@@ -324,10 +339,23 @@ void TFLineTest::set_write_button() {
 
 void TFLineTest::show_rows() {
   model_->rebuild();
-  G_Registers->resizeColumnsToContents();
-  G_Registers->horizontalHeader()->setSectionResizeMode(static_cast<int>(LineColumn::Mnemonic),
-                                                        QHeaderView::Stretch);
+  fit_columns();
+  // The keyboard starts at the first row, and shows where it is.
+  if (model_->rowCount({}) > 0)
+    G_Registers->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
   show_values();
+}
+
+void TFLineTest::fit_columns() {
+  // The number columns as wide as their heading or their widest value; the
+  // mnemonic takes the rest.
+  const int widest_value = G_Registers->fontMetrics().horizontalAdvance(u"0x0000"_s) + 16;
+  for (LineColumn column : {LineColumn::Channel, LineColumn::Register, LineColumn::Value}) {
+    const int c = static_cast<int>(column);
+    G_Registers->resizeColumnToContents(c);
+    if (column == LineColumn::Value)
+      G_Registers->setColumnWidth(c, std::max(G_Registers->columnWidth(c), widest_value));
+  }
 }
 
 void TFLineTest::show_values() {

@@ -76,6 +76,7 @@ protected:
 
 private:
   void fill_choices();
+  void fit_columns();
   void set_write_button();
 
   const Catalogue& catalogue_;

@@ -173,7 +173,8 @@ std::string LineTestWindowLogic::cell(int row, LineColumn column) const {
 int LineTestWindowLogic::highest_value() const { return max_register_value(configured_); }
 
 std::string LineTestWindowLogic::write_refusal() const {
-  return can_write() ? std::string() : catalogue_.text(text_id::kLineInputConverter);
+  return can_write() || !conf_.configuration_open() ? std::string()
+                                                    : catalogue_.text(text_id::kLineInputConverter);
 }
 
 std::string LineTestWindowLogic::counts_text() const {

@@ -69,6 +69,7 @@ public:
   // Takes the configuration's settings as its image has them; a failure is
   // shown and the window stays closed (false).
   bool open(const OpenConfiguration& conf);
+  const OpenConfiguration& configuration() const { return conf_; }
   // Cancels a running test and waits for it; the port is closed.
   void close();
 
@@ -108,7 +109,8 @@ public:
   // has been agreed to.
   void Write(const std::vector<int>& rows, std::uint16_t value);
   bool can_write() const;
-  // Why Write is not offered; empty when it is.
+  // Why Write is not offered to the configuration; empty when it is, or
+  // before one is opened.
   std::string write_refusal() const;
   // Asks, then tries every address and every line the converter offers.
   void Find();
