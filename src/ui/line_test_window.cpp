@@ -73,20 +73,6 @@ constexpr QSize kPreferredSize{820, 640};
 constexpr int kHighestSlave = 247;
 constexpr std::array kParities{Parity::None, Parity::Odd, Parity::Even};
 
-QLabel* label_for(QWidget* parent, const char* name, QWidget* buddy) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setBuddy(buddy);
-  return label;
-}
-
-QPushButton* button(QWidget* parent, const char* name) {
-  auto* b = new FocusButton(parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 template <class W> W* named(QWidget* parent, const char* name) {
   auto* w = new W(parent);
   w->setObjectName(name);
@@ -133,7 +119,7 @@ TFLineTest::TFLineTest(const Catalogue& catalogue, LineTestPorts ports, QWidget*
   SE_Slave = named<QSpinBox>(body, "SE_Slave");
   SE_Slave->setRange(1, kHighestSlave);
   L_Slave = label_for(body, "L_Slave", SE_Slave);
-  Btn_Reset = button(body, "Btn_Reset");
+  Btn_Reset = body_button(body, "Btn_Reset");
   line_grid->addWidget(L_ThisTest, 0, 0);
   line_grid->addWidget(L_Baud, 0, 1);
   line_grid->addWidget(CB_Baud, 0, 2);

@@ -47,20 +47,6 @@ constexpr QSize kPreferredSize{1120, 600};
 constexpr int kWidestColumn = 260;
 // The body's margins either side of the list.
 constexpr int kBodyMargins = 2 * 12;
-
-QLabel* label_for(QWidget* parent, const char* name, QWidget* buddy) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setBuddy(buddy);
-  return label;
-}
-
-QPushButton* button(QWidget* parent, const char* name) {
-  auto* b = new FocusButton(parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 } // namespace
 
 TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePorts ports, QWidget* parent)
@@ -112,12 +98,12 @@ TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePo
   // Two rows, so the longest captions of any language leave the window
   // narrow enough for a laptop at 150 %: what is looked at, then what is sent.
   auto* action_grid = new QGridLayout;
-  Btn_ProbeAll = button(body, "Btn_ProbeAll");
-  Btn_SelectChanged = button(body, "Btn_SelectChanged");
-  Btn_SelectFailed = button(body, "Btn_SelectFailed");
-  Btn_UpdateSelected = button(body, "Btn_UpdateSelected");
-  Btn_RetryFailed = button(body, "Btn_RetryFailed");
-  Btn_Stop = button(body, "Btn_Stop");
+  Btn_ProbeAll = body_button(body, "Btn_ProbeAll");
+  Btn_SelectChanged = body_button(body, "Btn_SelectChanged");
+  Btn_SelectFailed = body_button(body, "Btn_SelectFailed");
+  Btn_UpdateSelected = body_button(body, "Btn_UpdateSelected");
+  Btn_RetryFailed = body_button(body, "Btn_RetryFailed");
+  Btn_Stop = body_button(body, "Btn_Stop");
   const std::array<QPushButton*, 6> actions{Btn_ProbeAll,       Btn_SelectChanged, Btn_SelectFailed,
                                             Btn_UpdateSelected, Btn_RetryFailed,   Btn_Stop};
   for (std::size_t i = 0; i < actions.size(); ++i)

@@ -237,14 +237,20 @@ void LineTestWindowLogic::start_read() {
   const ModbusFunction function =
       input_registers ? ModbusFunction::ReadInputRegisters : ModbusFunction::ReadHoldingRegisters;
   read_function_ = function;
-  start(Action::Read, {}, [this, master = master_.get(), settings = settings(), port = port_, function] {
-    LineSession session(*master, settings, cancelled());
-    session.open(port);
-    Outcome outcome;
-    outcome.reply = session.read_all(function);
-    outcome.counts = session.counts();
-    return outcome;
-  });
+  start_session(Action::Read, {}, [function](LineSession& session) { return session.read_all(function); });
+}
+
+void LineTestWindowLogic::start_session(Action action, std::string detail,
+                                        std::function<ModbusReply(LineSession&)> request) {
+  start(action, std::move(detail),
+        [this, master = master_.get(), settings = settings(), port = port_, request = std::move(request)] {
+          LineSession session(*master, settings, cancelled());
+          session.open(port);
+          Outcome outcome;
+          outcome.reply = request(session);
+          outcome.counts = session.counts();
+          return outcome;
+        });
 }
 
 void LineTestWindowLogic::Write(const std::vector<int>& rows, std::uint16_t value) {
@@ -266,15 +272,8 @@ void LineTestWindowLogic::Write(const std::vector<int>& rows, std::uint16_t valu
     view_->show_running(true);
     view_->show_status(catalogue_.text(text_id::kLineWriting));
   }
-  start(Action::Write, write_detail(values),
-        [this, master = master_.get(), settings = settings(), port = port_, values] {
-          LineSession session(*master, settings, cancelled());
-          session.open(port);
-          Outcome outcome;
-          outcome.reply = session.write(values);
-          outcome.counts = session.counts();
-          return outcome;
-        });
+  start_session(Action::Write, write_detail(values),
+                [values](LineSession& session) { return session.write(values); });
 }
 
 void LineTestWindowLogic::Find() {

@@ -147,6 +147,9 @@ private:
   void make_rows(const std::vector<std::string>& mnemonics);
   bool ready_to_send();
   void start(Action action, std::string detail, std::function<Outcome()> job);
+  // A test of one session: the port opened at this test's settings, then
+  // the request.
+  void start_session(Action action, std::string detail, std::function<ModbusReply(LineSession&)> request);
   void start_read();
   void show_progress();
   void end_read(const Outcome& outcome);
