@@ -61,9 +61,10 @@ std::string option_text(const Option& option) {
 
 std::string synopsis(std::string_view command, const Syntax& syntax) {
   std::string out(command);
-  for (const auto& positional : syntax.positionals)
-    out +=
-        positional.optional ? " [" + std::string(positional.name) + "]" : " " + std::string(positional.name);
+  for (const auto& positional : syntax.positionals) {
+    const std::string name = std::string(positional.name) + (positional.repeats ? "..." : "");
+    out += positional.optional ? " [" + name + "]" : " " + name;
+  }
   for (const auto& option : syntax.options)
     out += option.required ? " " + option_text(option) : " [" + option_text(option) + "]";
   return out;
@@ -93,7 +94,9 @@ std::optional<Parsed> parse(std::string_view command, const Syntax& syntax, cons
     const Option* option = options_ended ? nullptr : option_named(syntax, arg);
     if (!option) {
       if (arg.starts_with("-") && !options_ended) return usage("unknown option " + arg);
-      if (out.positionals.size() == syntax.positionals.size()) return usage("one argument too many: " + arg);
+      if (out.positionals.size() >= syntax.positionals.size() &&
+          (syntax.positionals.empty() || !syntax.positionals.back().repeats))
+        return usage("one argument too many: " + arg);
       out.positionals.push_back(arg);
       continue;
     }

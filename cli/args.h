@@ -23,6 +23,7 @@ struct Positional {
   Kind kind;
   std::string_view description; // one line for the command's help
   bool optional = false;        // only after the required ones
+  bool repeats = false;         // the last one only: takes every argument left
 };
 
 // One option a command takes: a flag when it has no value, else followed by

@@ -13,8 +13,9 @@
 #include <vector>
 
 namespace lw {
+class ModbusMaster;
 class PdfRenderer;
-}
+} // namespace lw
 
 namespace lw::cli {
 
@@ -22,7 +23,8 @@ struct Io {
   std::ostream& out;
   std::ostream& err;
   std::string exe_dir;
-  PdfRenderer* pdf = nullptr; // null: sheets are written as HTML only
+  PdfRenderer* pdf = nullptr;     // null: sheets are written as HTML only
+  ModbusMaster* modbus = nullptr; // null: the system's serial ports
 };
 
 using Handler = int (*)(const Parsed& args, Io& io);
@@ -82,6 +84,7 @@ int cmd_sheet(const Parsed& args, Io& io);
 int cmd_report(const Parsed& args, Io& io);
 int cmd_report_site(const Parsed& args, Io& io);
 int cmd_import_image(const Parsed& args, Io& io);
+int cmd_line(const Parsed& args, Io& io);
 
 // Gives each positional left out its kind's default and checks each folder
 // as its kind says: false after the one-line complaint, the command's cue to

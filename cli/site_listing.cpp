@@ -114,9 +114,9 @@ Cells table_row(const UnitStatus& unit, std::optional<bool> reachable, bool prob
     configured_text = dotted(configured->address) + (moves(unit) ? std::string(kMovesMark) : "");
   std::string attempt(kUnknown);
   if (unit.last_attempt)
-    attempt =
-        utf8::printable_cell(unit.last_attempt->logged.time + " " + logged_outcome_text(unit.last_attempt->logged),
-                        kShownAttemptChars);
+    attempt = utf8::printable_cell(unit.last_attempt->logged.time + " " +
+                                       logged_outcome_text(unit.last_attempt->logged),
+                                   kShownAttemptChars);
   Cells row{utf8::printable_cell(unit.name, kShownNameChars),
             std::string(state_word(unit.state)),
             address_text(unit.address_now).value_or(std::string(kUnknown)),

@@ -344,8 +344,9 @@ private:
       }
       for (const auto& row : table.rows)
         add_row(table, row, false, grid, widths, block_width);
-      // A band read down and across is one page's part of the table.
-      if (blocked)
+      // A band read down and across is one page's part of the table; the
+      // lines to sign on are signed together, on one page.
+      if (blocked || table.hand_written)
         for (std::size_t i = first; i < blocks_.size(); ++i)
           blocks_[first].keep_height += blocks_[i].height;
     }

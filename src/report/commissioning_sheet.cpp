@@ -9,6 +9,7 @@
 #include "formats/html_document.h"
 #include "formats/utf8.h"
 #include "image/compiler.h"
+#include "line/line_log.h"
 #include "params/dmx_defaults.h"
 #include "params/par_gen.h"
 #include "params/stored_checks.h"
@@ -127,6 +128,39 @@ doc::Section updates(const SheetFacts& facts, const TextTable& texts) {
   return s;
 }
 
+// The action's name in the sheet's language; a word the program never
+// writes (a log edited by hand) as it is.
+std::string line_action_text(const std::string& action, const TextTable& texts) {
+  const std::pair<const char*, int> actions[] = {{kReadAction, text_id::kLineActionRead},
+                                                 {kWriteAction, text_id::kLineActionWrite},
+                                                 {kFindAction, text_id::kLineActionFind}};
+  for (const auto& [word, text] : actions)
+    if (action == word) return texts.Get(text);
+  return action;
+}
+
+// The last test of the Modbus line that got an answer: the line worked then,
+// at those settings, through that port.
+doc::Section line_test(const SheetFacts& facts, const TextTable& texts) {
+  doc::Section s{texts.Get(text_id::kSheetLineTest), {}, {}};
+  try {
+    const std::optional<LineLogEntry> last = last_successful_test(facts.conf_dir);
+    if (!last) {
+      s.lines.push_back(texts.Get(text_id::kSheetNoLineTest));
+      return s;
+    }
+    s.table.columns = {{texts.Get(text_id::kSheetTime), 5},
+                       {texts.Get(text_id::kSheetPort), 6},
+                       {texts.Get(text_id::kSheetSettings), 6},
+                       {texts.Get(text_id::kSheetAction), 4}};
+    s.table.rows.push_back({logged_time_text(last->time, facts.produced, facts.language), last->port,
+                            last->settings, line_action_text(last->action, texts)});
+  } catch (const FileError& e) {
+    s.lines.push_back(texts.Get(text_id::kSheetLineLogUnreadable) + " " + e.what());
+  }
+  return s;
+}
+
 // Lines for names, dates and signatures, the engineer's first: the sheet is
 // handed over once both have signed.
 doc::Section signatures(const SheetFacts& facts, const TextTable& texts) {
@@ -174,6 +208,7 @@ doc::Document commissioning_sheet(const SheetFacts& facts, const TextTable& text
                     channels(image, all_mnemonics(facts.conf_dir), texts),
                     image_section(image, texts),
                     updates(facts, texts),
+                    line_test(facts, texts),
                     signatures(facts, texts)};
   cut_cells(sheet);
   return sheet;

@@ -154,5 +154,21 @@ TEST(CliParse, ValueWithFallback) {
   EXPECT_FALSE(parsed->has("--quiet"));
 }
 
+// A last argument that repeats takes every argument left, and the usage
+// line says so.
+TEST(CliParse, ALastArgumentThatRepeatsTakesTheRest) {
+  const Syntax syntax{.positionals = {{.name = "DIR", .kind = Positional::Word, .description = "a folder"},
+                                      {.name = "V",
+                                       .kind = Positional::Word,
+                                       .description = "values",
+                                       .optional = true,
+                                       .repeats = true}}};
+  EXPECT_EQ(synopsis("cmd", syntax), "cmd DIR [V...]");
+  std::ostringstream err;
+  const auto parsed = parse("cmd", syntax, {"d", "1", "2", "3"}, err);
+  ASSERT_TRUE(parsed) << err.str();
+  EXPECT_EQ(parsed->positionals, (std::vector<std::string>{"d", "1", "2", "3"}));
+}
+
 } // namespace
 } // namespace lw::cli

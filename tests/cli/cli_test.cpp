@@ -38,6 +38,8 @@ const std::map<std::string_view, std::string> kSynopses{
     {"update --site",
      "update --site [PROJECTS_DIR] [--only changed|never-sent|failed] [--option 0|1|2] [--no-read-back] "
      "[--dry-run]"},
+    {"line", "line CONF_DIR [ACTION] [VALUE...] --port PORT [--baud N] [--parity none|odd|even] [--stop 1|2] "
+             "[--slave N] [--input-registers] [--json]"},
     {"dmx export", "dmx export CONF_DIR [-o FILE]"},
     {"dmx import", "dmx import CONF_DIR FILE"},
     {"check-update", "check-update [--server URL]"},
@@ -123,6 +125,13 @@ TEST(CliCommands, HelpKeepsItsLayout) {
       "                            update the units of PROJECTS_DIR (default: PROJECTS beside the program) "
       "one "
       "after another, each at its address now, a line each and a summary\n"
+      "  line CONF_DIR [ACTION] [VALUE...] --port PORT [--baud N] [--parity none|odd|even] [--stop 1|2] "
+      "[--slave N] [--input-registers] [--json]\n"
+      "                            test the Modbus slave line at the settings of the image last sent (or "
+      "compiled now): read the "
+      "channels' registers, write them (a DMX output converter only; the command is the consent) or "
+      "find a silent device at every address, then every baud rate and parity; each test a line in "
+      "line-log.csv\n"
       "  dmx export CONF_DIR [-o FILE]\n"
       "                            write the DMX channel table as CSV to standard output (or FILE)\n"
       "  dmx import CONF_DIR FILE  read channel values and mnemonics from a CSV file into the table\n"
@@ -158,6 +167,10 @@ TEST(CliCommands, BadArgumentOfEachCommandIsAUsageError) {
         {{"--no-such-option"}, "unknown option --no-such-option"},
         {{"a", "b", "c", "d"}, "one argument too many: "}};
     for (const auto& [extra, what] : extras) {
+      // A command whose last argument repeats takes any number.
+      if (extra.size() > 1 && !command.syntax.positionals.empty() &&
+          command.syntax.positionals.back().repeats)
+        continue;
       cli::Args args = words;
       args.insert(args.end(), extra.begin(), extra.end());
       CliRun r = run_cli(dir.path(), args);

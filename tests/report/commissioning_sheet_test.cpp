@@ -143,6 +143,33 @@ TEST_F(Sheet, TheLogsWordsInTheSheetsLanguageAndPathsByName) {
   EXPECT_EQ(d.page_header.substr(d.page_header.size() - 16), "01.03.2026 14:05");
 }
 
+// The last test of the Modbus line that got an answer, in the sheet's
+// language; a later test that failed does not hide it.
+TEST_F(Sheet, TheLastLineTestThatGotAnAnswer) {
+  EXPECT_EQ(section(sheet(), "Last Line Test")->lines,
+            std::vector<std::string>{"No test of the line that got an answer has been recorded."});
+  test::write_file(
+      conf.Conf_Dir + "/line-log.csv",
+      "time,port,settings,action,detail,result\r\n"
+      "2026-03-01T13:00:00+01:00,/dev/ttyUSB0,\"9600 8N1, slave 10\",read,03 r0-r0: 1,answered\r\n"
+      "2026-03-01T13:30:00+01:00,/dev/ttyUSB0,\"9600 8N1, slave 10\",find,,answered\r\n"
+      "2026-03-01T14:00:00+01:00,/dev/ttyUSB0,\"9600 8N1, slave 10\",read,03,timeout\r\n");
+  Catalogue german;
+  ASSERT_EQ(Load_Language(german, std::string(LOOMWORK_SOURCE) + "/LANGUAGE", "Deutsch"), std::nullopt);
+  const doc::Document d =
+      commissioning_sheet({conf.Conf_Name, conf.Conf_Dir, wall.now, "de"}, german.Text_Table);
+  EXPECT_EQ(rows_of(d, "Letzter Test der Leitung"),
+            (std::vector<std::vector<std::string>>{
+                {"01.03.2026 13:30", "/dev/ttyUSB0", "9600 8N1, slave 10", "Gerät suchen"}}));
+  test::write_file(conf.Conf_Dir + "/line-log.csv",
+                   "time,port,settings,action,detail,result\r\nt,\"open\r\n");
+  const doc::Document unreadable = sheet();
+  const doc::Section* s = section(unreadable, "Last Line Test");
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->lines.size(), 1u);
+  EXPECT_TRUE(s->lines[0].starts_with("The line log can't be shown: ")) << s->lines[0];
+}
+
 TEST(SheetParts, NamesTheFileAMessageNames) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Cannot start /opt/loom/Ethernet_Update.exe: No such file or directory", "Ethernet_Update.exe"},
@@ -231,8 +258,9 @@ TEST_F(Sheet, HtmlIsOneWellFormedFileThatShowsNamesAsText) {
   std::vector<std::string> headings;
   for (auto h : parsed.select_nodes("//h2"))
     headings.push_back(h.node().child_value());
-  EXPECT_EQ(headings, (std::vector<std::string>{"Configuration", "Communication Parameters",
-                                                "DMX Default Values", "Parameter Image", "Last Updates"}));
+  EXPECT_EQ(headings,
+            (std::vector<std::string>{"Configuration", "Communication Parameters", "DMX Default Values",
+                                      "Parameter Image", "Last Updates", "Last Line Test"}));
   auto cell = parsed.select_node("//table[@class='data band']/tbody/tr[1]/td[3]");
   EXPECT_STREQ(cell.node().child_value(), "Dimmer <main>");
   // The channels in one band of blocks, the updates, the signatures.
