@@ -172,6 +172,7 @@ add_loomwork_layer(logic loomwork_domain
   ${LOOMWORK_SRC}/window_logic/sheet_output.cpp
   ${LOOMWORK_SRC}/window_logic/commissioning_sheet_logic.cpp
   ${LOOMWORK_SRC}/window_logic/site_window.cpp
+  ${LOOMWORK_SRC}/window_logic/line_test_window.cpp
   ${LOOMWORK_SRC}/window_logic/conf_archive.cpp
   ${LOOMWORK_SRC}/window_logic/screen_fit.cpp
 )

@@ -362,7 +362,60 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[695] = "!! [Modbus Write] Bit must be between 0 and 7";
   t[696] = "!! [Modbus Write] Too many bytes to read starting from the Position indicate";
   t[697] = "Are you sure to delete the Row number ";
-  for (int i = 698; i <= 799; ++i)
+  for (int i = 698; i <= 699; ++i)
+    t[i] = " ";
+  t[700] = "Test Line";
+  t[701] = "T&est Line";
+  t[702] =
+      "Read and write the device's registers over its Modbus line, or find a device that does not answer";
+  t[703] = "Serial &port:";
+  t[704] = "&Baud rate:";
+  t[705] = "P&arity:";
+  t[706] = "&Stop bits:";
+  t[707] = "Sla&ve address:";
+  t[708] = "Res&et";
+  t[709] = "Back to the configuration's settings";
+  t[710] = "None";
+  t[711] = "Odd";
+  t[712] = "Even";
+  t[713] = "as last sent";
+  t[714] = "as compiled now (never sent)";
+  t[715] = "Configuration: %1, %2, %3";
+  t[716] = "Two channels share each register: the values are the registers as read.";
+  t[717] = "Re&gisters:";
+  t[718] = "Value";
+  t[719] = "&Input registers (function 04)";
+  t[720] = "Every se&cond";
+  t[721] = "&Read";
+  t[722] = "Read the registers the DMX channels map to";
+  t[723] = "&Write";
+  t[724] = "Write the value into the registers of the selected rows";
+  t[725] = "Val&ue:";
+  t[726] = "&Find Device";
+  t[727] = "Look for a device that does not answer: every slave address, then every baud rate and parity";
+  t[728] = "Cance&l";
+  t[729] = "Cl&ose";
+  t[730] = "Answers: %1   Time-outs: %2   Exception replies: %3   Damaged replies: %4";
+  t[731] = "Only a DMX output converter takes values: this one reads its DMX line into the registers.";
+  t[732] = "The value goes to the device on %1 at once, and the fixtures on its DMX line follow it. Write?";
+  t[733] = "Find sends to every slave address from 1 to 247 on %1, then at every baud rate and parity: every "
+           "device on this line receives these requests. Go on?";
+  t[734] = "Trying %1 (%2 of %3)";
+  t[735] = "Answered: %1.";
+  t[736] = "Nothing answered at any address, baud rate or parity.";
+  t[737] = "Cancelled.";
+  t[738] = "Read %1 registers.";
+  t[739] = "Written: %1.";
+  t[740] = "Choose or type the serial port first.";
+  t[741] = "The line log was not written: %1";
+  t[742] = "Select the rows to write first.";
+  t[743] = "Reading...";
+  t[744] = "Writing...";
+  t[745] = "The line settings of %1 can't be had: %2";
+  t[746] = "The mnemonics could not be read: %1";
+  t[747] = "This test:";
+  t[748] = "Use these settings for this test?";
+  for (int i = 749; i <= 799; ++i)
     t[i] = " ";
   t[800] = "Update Device by Serial";
   t[801] = "Update Device Using the Serial Port";

@@ -4,6 +4,7 @@
 #include "ui/boot_dialog.h"
 #include "ui/dmx_editor.h"
 #include "ui/duplicate_conf_dialog.h"
+#include "ui/line_test_window.h"
 #include "ui/main_window.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
@@ -62,9 +63,15 @@ Application::Application(Services services, const std::string& exe_dir) : folder
                         QApplication::restoreOverrideCursor();
                     }};
   const SheetPorts sheet{services.messages, services.files, services.urls, services.wall, services.pdf};
+  FLineTest = add(new TFLineTest(catalogue,
+                                 {services.messages, services.clock, services.wall, services.log,
+                                  services.make_modbus_master, services.serial_ports},
+                                 main),
+                  kReapplies);
   FSite = add(
       new TFSite(folders, catalogue, {sheet, ports, {services.wall, services.log}, services.make_echo}, main),
       kReapplies);
+  FSite->attach_line_test(FLineTest);
   FBoot = add(new TFBoot(folders, settings, conf, catalogue, services.messages, std::move(ports),
                          {services.wall, services.log}, main),
               kSkips);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/http.h"
 #include "platform/icmp_echo.h"
+#include "platform/modbus_rtu.h"
 #include "platform/pdf.h"
 #include "platform/process.h"
 #include "platform/url_opener.h"
@@ -31,6 +32,7 @@ class TFDMXDefVal;
 class TFParGen2;
 class TFBoot;
 class TFSite;
+class TFLineTest;
 class TFSoftOptions;
 class Translatable;
 
@@ -49,6 +51,9 @@ struct Services {
   std::string server; // the vendor's web server: scheme, host and port
   // One echo client for each probe the site window has in flight.
   std::function<std::unique_ptr<EchoClient>()> make_echo = [] { return std::make_unique<IcmpEchoClient>(); };
+  // The line test's master on a serial port, and the ports to offer it.
+  std::function<std::unique_ptr<ModbusMaster>()> make_modbus_master = [] { return lw::make_modbus_master(); };
+  std::function<std::vector<std::string>()> serial_ports = [] { return lw::serial_ports(); };
 };
 
 // Whether a language change re-applies a window's texts; the others keep
@@ -90,6 +95,7 @@ public:
   TFDMXDefVal* FDMXDefVal = nullptr;
   TFBoot* FBoot = nullptr;
   TFSite* FSite = nullptr;
+  TFLineTest* FLineTest = nullptr;
   TFParGen2* FParGen2 = nullptr;
 
 private:

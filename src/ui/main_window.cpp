@@ -7,6 +7,7 @@
 #include "ui/boot_dialog.h"
 #include "ui/dmx_editor.h"
 #include "ui/handover_dialog.h"
+#include "ui/line_test_window.h"
 #include "ui/link_label.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
@@ -41,8 +42,10 @@ constexpr int stepTop(int n) { return kFirstStepTop + kStepPitch * (n - 1); }
 constexpr int kLastStepTop = stepTop(kStepCount);
 constexpr int kClientWidth = 694;
 constexpr int kReportButtonWidth = 230;
+// The column right of the steps' own buttons.
+constexpr int kBesideStepsLeft = 436;
 // Right of the open configuration's name, at its height.
-constexpr int kSiteButtonLeft = 436;
+constexpr int kSiteButtonLeft = kBesideStepsLeft;
 constexpr int kSiteButtonTop = 70;
 constexpr int kClientHeight = kLastStepTop + 152;
 static_assert(kClientHeight == 396);
@@ -105,7 +108,7 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
   Btn_New = make_step_button(80, stepTop(1), "Btn_New", ":/icons/new.svg");
   Btn_Open = make_step_button(258, stepTop(1), "Btn_Open", ":/icons/open.svg");
   // Beside open: another way to come to configurations, many at once.
-  Btn_Sheet = make_step_button(436, stepTop(1), "Btn_Sheet", ":/icons/sheet.svg");
+  Btn_Sheet = make_step_button(kBesideStepsLeft, stepTop(1), "Btn_Sheet", ":/icons/sheet.svg");
   Btn_Prm_Gen = make_step_button(80, stepTop(2), "Btn_Prm_Gen", ":/icons/comm.svg");
   Btn_DMX_Default = make_step_button(80, stepTop(3), "Btn_DMX_Default", ":/icons/dmx.svg");
   Btn_CreateBin = make_step_button(80, stepTop(4), "Btn_CreateBin", ":/icons/update.svg");
@@ -114,6 +117,11 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
   // Wider than a step: it names the sheet as the sheet calls itself, which
   // in some languages is a long word; the row is free up to the address.
   Btn_Report->resize(kReportButtonWidth, Btn_Report->height());
+  // The line test belongs to step 4, what it sent; the row of step 4 is full
+  // up to the vendor's address, so it stands right over the sheet's end, in
+  // the column of the other buttons beside the steps.
+  Btn_LineTest = make_step_button(kBesideStepsLeft, stepTop(3), "Btn_LineTest", ":/icons/line.svg");
+  setTabOrder(Btn_Report, Btn_LineTest);
   // Every configuration at once, beside the one open: it needs none open.
   Btn_Site = make_step_button(kSiteButtonLeft, kSiteButtonTop, "Btn_Site", ":/icons/site.svg");
   // Tab reaches it as the eye does: after the icons above it, before step 1.
@@ -156,6 +164,7 @@ TFLoomworkeFirmWare::TFLoomworkeFirmWare(const ProgramFolders& folders, Settings
                                        {Btn_CreateBin, 17, 26},
                                        {Btn_Report, text_id::kSheetButton, text_id::kSheetButtonHint},
                                        {Btn_Site, text_id::kSiteButton, text_id::kSiteButtonHint},
+                                       {Btn_LineTest, text_id::kLineButton, text_id::kLineButtonHint},
                                        {Btn_Prm_Gen, 20, 24},
                                        {Btn_DMX_Default, 21, 25}});
   Set_Lang();
@@ -212,6 +221,7 @@ void TFLoomworkeFirmWare::Btn_Click(QObject* sender) {
       {&TFLoomworkeFirmWare::Btn_DMX_Default, MainButton::DmxDefault},
       {&TFLoomworkeFirmWare::Btn_CreateBin, MainButton::CreateBin},
       {&TFLoomworkeFirmWare::Btn_Report, MainButton::Report},
+      {&TFLoomworkeFirmWare::Btn_LineTest, MainButton::LineTest},
   };
   for (const auto& [member, button] : kButtons) {
     if (sender == this->*member) {
@@ -264,6 +274,10 @@ void TFLoomworkeFirmWare::show_boot() {
 }
 
 void TFLoomworkeFirmWare::save_commissioning_sheet() { sheet_.save_commissioning_sheet(); }
+
+void TFLoomworkeFirmWare::show_line_test(const OpenConfiguration& conf) {
+  if (windows_) windows_->FLineTest->test(conf);
+}
 
 void TFLoomworkeFirmWare::close_main() { close(); }
 

@@ -47,6 +47,7 @@ public:
   void show_dmx_defaults() override;
   void show_boot() override;
   void save_commissioning_sheet() override;
+  void show_line_test(const OpenConfiguration& conf) override;
   void close_main() override;
   void show_config_labels(const std::string& line1, const std::string& line2) override;
   void show_update_link(bool visible, const std::string& text, const std::string& url) override;
@@ -70,6 +71,7 @@ public:
   QPushButton* Btn_CreateBin;
   QPushButton* Btn_Report;
   QPushButton* Btn_Site;
+  QPushButton* Btn_LineTest;
   QPushButton* Btn_ModM_SetAccess;
   LinkLabel* L_Quorvex;
   QFrame* Shape1;

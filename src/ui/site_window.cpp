@@ -4,11 +4,13 @@
 #include "core/identity.h"
 #include "core/text_ids.h"
 #include "site/unit_state_text.h"
+#include "ui/line_test_window.h"
 #include "ui/qt_text.h"
 #include "ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -44,20 +47,6 @@ constexpr QSize kPreferredSize{1120, 600};
 constexpr int kWidestColumn = 260;
 // The body's margins either side of the list.
 constexpr int kBodyMargins = 2 * 12;
-
-QLabel* label_for(QWidget* parent, const char* name, QWidget* buddy) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setBuddy(buddy);
-  return label;
-}
-
-QPushButton* button(QWidget* parent, const char* name) {
-  auto* b = new FocusButton(parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 } // namespace
 
 TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePorts ports, QWidget* parent)
@@ -101,6 +90,7 @@ TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePo
   G_Units->horizontalHeader()->setSortIndicatorShown(true);
   G_Units->horizontalHeader()->setSectionsClickable(true);
   G_Units->installEventFilter(this);
+  G_Units->viewport()->installEventFilter(this);
   L_Units = label_for(body, "L_Units", G_Units);
   body_layout->addWidget(L_Units);
   body_layout->addWidget(G_Units, 1);
@@ -108,12 +98,12 @@ TFSite::TFSite(const ProgramFolders& folders, const Catalogue& catalogue, SitePo
   // Two rows, so the longest captions of any language leave the window
   // narrow enough for a laptop at 150 %: what is looked at, then what is sent.
   auto* action_grid = new QGridLayout;
-  Btn_ProbeAll = button(body, "Btn_ProbeAll");
-  Btn_SelectChanged = button(body, "Btn_SelectChanged");
-  Btn_SelectFailed = button(body, "Btn_SelectFailed");
-  Btn_UpdateSelected = button(body, "Btn_UpdateSelected");
-  Btn_RetryFailed = button(body, "Btn_RetryFailed");
-  Btn_Stop = button(body, "Btn_Stop");
+  Btn_ProbeAll = body_button(body, "Btn_ProbeAll");
+  Btn_SelectChanged = body_button(body, "Btn_SelectChanged");
+  Btn_SelectFailed = body_button(body, "Btn_SelectFailed");
+  Btn_UpdateSelected = body_button(body, "Btn_UpdateSelected");
+  Btn_RetryFailed = body_button(body, "Btn_RetryFailed");
+  Btn_Stop = body_button(body, "Btn_Stop");
   const std::array<QPushButton*, 6> actions{Btn_ProbeAll,       Btn_SelectChanged, Btn_SelectFailed,
                                             Btn_UpdateSelected, Btn_RetryFailed,   Btn_Stop};
   for (std::size_t i = 0; i < actions.size(); ++i)
@@ -265,8 +255,8 @@ void TFSite::showEvent(QShowEvent* event) {
   // ends in an ellipsis and its tool tip holds the whole text.
   QHeaderView* header = G_Units->horizontalHeader();
   for (int c = 0; c < header->count(); ++c)
-    header->resizeSection(c, std::min(header->sectionSize(c),
-                                      std::max(kWidestColumn, header->sectionSizeHint(c))));
+    header->resizeSection(
+        c, std::min(header->sectionSize(c), std::max(kWidestColumn, header->sectionSizeHint(c))));
   // Wide enough for every column when the screen has room for them.
   const int table_width = G_Units->horizontalHeader()->length() + 2 * G_Units->frameWidth() +
                           G_Units->verticalScrollBar()->sizeHint().width();
@@ -398,7 +388,39 @@ void TFSite::address_edited(int row, int column) {
   QTimer::singleShot(0, this, [this, unit, text] { logic_.type_address(unit, text); });
 }
 
+void TFSite::show_line_test(const OpenConfiguration& conf) {
+  if (line_test_) line_test_->test(conf);
+}
+
+void TFSite::show_row_menu(int row, QPoint at) {
+  if (logic_.running() || row < 0 || static_cast<std::size_t>(row) >= logic_.shown().size()) return;
+  const std::size_t unit = logic_.shown()[static_cast<std::size_t>(row)];
+  QMenu menu(this);
+  menu.setObjectName("M_Row");
+  QAction* test = menu.addAction(q(catalogue_.text(text_id::kLineButton)));
+  test->setObjectName("MI_TestLine");
+  test->setEnabled(logic_.open(unit).has_value());
+  if (menu.exec(G_Units->viewport()->mapToGlobal(at)) == test) logic_.Test_Line(unit);
+}
+
 bool TFSite::eventFilter(QObject* watched, QEvent* event) {
+  // The row's menu: by the mouse where it points, by the menu key or
+  // Shift+F10 at the current row.
+  if (event->type() == QEvent::ContextMenu && (watched == G_Units || watched == G_Units->viewport())) {
+    auto* menu_event = static_cast<QContextMenuEvent*>(event);
+    const bool by_mouse = menu_event->reason() == QContextMenuEvent::Mouse && watched == G_Units->viewport();
+    const int row = by_mouse ? G_Units->rowAt(menu_event->pos().y()) : G_Units->currentRow();
+    const QRect cell = G_Units->visualRect(G_Units->model()->index(std::max(row, 0), 0));
+    show_row_menu(row, by_mouse ? menu_event->pos() : cell.bottomLeft());
+    return true;
+  }
+  if (watched == G_Units && event->type() == QEvent::KeyPress && G_Units->hasFocus()) {
+    const auto* key_event = static_cast<QKeyEvent*>(event);
+    if (key_event->key() == Qt::Key_F10 && key_event->modifiers() == Qt::ShiftModifier) {
+      show_row_menu(G_Units->currentRow(), G_Units->visualRect(G_Units->currentIndex()).bottomLeft());
+      return true;
+    }
+  }
   // An address being typed takes its own Enter: its editor has the focus.
   if (watched == G_Units && event->type() == QEvent::KeyPress && G_Units->hasFocus()) {
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -14,6 +14,7 @@ class QTableWidget;
 namespace lw::ui {
 
 class TitleStrip;
+class TFLineTest;
 
 // Every configuration of PROJECTS at a glance: probed at once, updated in
 // one pass. Closed with Open, it names the configuration to open.
@@ -29,6 +30,11 @@ public:
   std::vector<std::size_t> selected_units() const;
   // The row a unit stands in, -1 when it is not shown.
   int row_of(std::size_t unit) const;
+  // The window a row's menu tests the unit's line in.
+  void attach_line_test(TFLineTest* window) { line_test_ = window; }
+  // The menu of the row under `at` (the list's viewport), or of the current
+  // row when opened from the keyboard.
+  void show_row_menu(int row, QPoint at);
   // Stops a running probe or pass instead of closing.
   void reject() override;
 
@@ -38,6 +44,7 @@ public:
   void show_running(bool running) override;
   void show_status(const std::string& text) override;
   void select_units(const std::vector<std::size_t>& units) override;
+  void show_line_test(const OpenConfiguration& conf) override;
 
   TitleStrip* P_Title;
   QLabel* L_Filter;
@@ -79,6 +86,7 @@ private:
   std::vector<int> row_of_unit_;
   std::string chosen_;
   bool filling_ = false;
+  TFLineTest* line_test_ = nullptr;
 };
 
 } // namespace lw::ui

@@ -208,6 +208,20 @@ ButtonStrip add_button_strip(QWidget* dialog, const char* first, const char* sec
   return out;
 }
 
+QLabel* label_for(QWidget* parent, const char* name, QWidget* buddy) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setBuddy(buddy);
+  return label;
+}
+
+QPushButton* body_button(QWidget* parent, const char* name) {
+  auto* b = new FocusButton(parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
 void chain_tab_order(std::initializer_list<QWidget*> order) {
   for (auto* at = order.begin(); at != order.end() && at + 1 != order.end(); ++at)
     QWidget::setTabOrder(*at, *(at + 1));

@@ -110,6 +110,11 @@ ButtonStrip add_button_strip(QWidget* dialog, const char* first, const char* sec
 // dialog; Tab reaches it after `before` and then the strip's first button.
 QPushButton* add_side_button(const ButtonStrip& buttons, const char* name, QWidget* before);
 
+// A label that names `buddy` and gives its Alt key to it.
+QLabel* label_for(QWidget* parent, const char* name, QWidget* buddy);
+// A button of a dialog's body, which Enter never presses by itself.
+QPushButton* body_button(QWidget* parent, const char* name);
+
 // Tab goes from each control to the next, in the order given.
 void chain_tab_order(std::initializer_list<QWidget*> order);
 

@@ -127,6 +127,7 @@ void MainWindowLogic::Btn_Click(MainButton button) {
   case MainButton::DmxDefault: view_->show_dmx_defaults(); return;
   case MainButton::CreateBin: Update_Device(); return;
   case MainButton::Report: view_->save_commissioning_sheet(); return;
+  case MainButton::LineTest: view_->show_line_test(conf_); return;
   default: return;
   }
 }

@@ -15,7 +15,20 @@ struct Catalogue;
 class UrlOpener;
 class HttpClient;
 
-enum class MainButton { New, Open, Sheet, Site, Close, Info, Options, ParGen, DmxDefault, CreateBin, Report };
+enum class MainButton {
+  New,
+  Open,
+  Sheet,
+  Site,
+  Close,
+  Info,
+  Options,
+  ParGen,
+  DmxDefault,
+  CreateBin,
+  Report,
+  LineTest
+};
 
 // What the main window's logic asks of its view: the dialogs it opens and the
 // few things it shows. The Qt window implements it; tests fake it.
@@ -35,6 +48,8 @@ public:
   virtual void show_dmx_defaults() = 0;
   // The Update Device dialog, in its Ethernet mode.
   virtual void show_boot() = 0;
+  // The test of the configuration's Modbus line.
+  virtual void show_line_test(const OpenConfiguration& conf) = 0;
   // The open configuration's commissioning sheet, written where the user says.
   virtual void save_commissioning_sheet() = 0;
   virtual void close_main() = 0;

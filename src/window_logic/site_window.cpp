@@ -1,6 +1,7 @@
 #include "window_logic/site_window.h"
 
 #include "core/catalogue.h"
+#include "core/open_configuration.h"
 #include "core/ports.h"
 #include "core/program_folders.h"
 #include "core/text.h"
@@ -161,8 +162,8 @@ SiteRow SiteWindowLogic::row(std::size_t unit) const {
     cell(SiteColumn::LastAttempt) = without_trailing_colon(texts().Get(text_id::kSheetLogUnreadable));
     tip(SiteColumn::LastAttempt) = *u.log_unreadable;
   } else
-    cell(SiteColumn::LastAttempt) = last_attempt_shown(u, ports_.sheet.wall.local_now(),
-                                                     locale_of_language(catalogue_.Texts_Language), texts());
+    cell(SiteColumn::LastAttempt) = last_attempt_shown(
+        u, ports_.sheet.wall.local_now(), locale_of_language(catalogue_.Texts_Language), texts());
   switch (m.probe) {
   case Probe::None: break;
   case Probe::Probing: cell(SiteColumn::Reachable) = texts().Get(text_id::kSiteProbing); break;
@@ -430,6 +431,12 @@ void SiteWindowLogic::Update_Selected(const std::vector<std::size_t>& units) {
 std::optional<std::string> SiteWindowLogic::open(std::size_t unit) const {
   if (unit >= units_.size() || units_[unit].state == UnitState::NotConfiguration) return std::nullopt;
   return units_[unit].name;
+}
+
+void SiteWindowLogic::Test_Line(std::size_t unit) {
+  if (running_) return;
+  if (auto name = open(unit); name && view_)
+    view_->show_line_test(configuration_at(*name, fs::join(folders_.Projects_Dir, *name)));
 }
 
 std::optional<std::string> SiteWindowLogic::Site_Report() {

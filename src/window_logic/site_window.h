@@ -18,6 +18,7 @@
 namespace lw {
 
 struct ProgramFolders;
+struct OpenConfiguration;
 struct Catalogue;
 
 enum class SiteColumn {
@@ -57,6 +58,8 @@ public:
   // The line under the list.
   virtual void show_status(const std::string& text) = 0;
   virtual void select_units(const std::vector<std::size_t>& units) = 0;
+  // The line test window on a unit's configuration.
+  virtual void show_line_test(const OpenConfiguration& conf) = 0;
 };
 
 struct SitePorts {
@@ -122,6 +125,8 @@ public:
   // The configuration to open for this row, as the open dialog opens one;
   // nothing for a folder that holds none.
   std::optional<std::string> open(std::size_t unit) const;
+  // Tests the line of the unit's configuration, from its row's menu.
+  void Test_Line(std::size_t unit);
 
   // The site report, written where the user says.
   std::optional<std::string> Site_Report();

@@ -12,10 +12,13 @@
 #include "window_logic/commissioning_sheet_logic.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -347,6 +350,70 @@ private:
     if (reply.kind == ModbusReply::Kind::Timeout && clock) clock->sleep_ms(timeout_ms);
     return reply;
   }
+};
+
+// A master in front of another that holds each request at a gate until the
+// test lets it through, so a test can act while a request is on the wire.
+// The gate stands open until close_gate().
+class GatedMaster : public ModbusMaster {
+public:
+  explicit GatedMaster(ModbusMaster& inner) : inner_(inner) {}
+  void open(const SerialLine& line) override { inner_.open(line); }
+  void close() override { inner_.close(); }
+  ModbusReply read(int slave, ModbusFunction function, int first, int count, int timeout_ms) override {
+    pass();
+    return inner_.read(slave, function, first, count, timeout_ms);
+  }
+  ModbusReply write_one(int slave, int address, std::uint16_t value, int timeout_ms) override {
+    pass();
+    return inner_.write_one(slave, address, value, timeout_ms);
+  }
+  ModbusReply write_many(int slave, int first, std::span<const std::uint16_t> values,
+                         int timeout_ms) override {
+    pass();
+    return inner_.write_many(slave, first, values, timeout_ms);
+  }
+
+  // From now on each request waits for a permit; `permits` are given at once.
+  void close_gate(int permits = 0) {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    permits_ = permits;
+  }
+  void open_gate() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  // Whether a request came to wait at the closed gate; false after a
+  // minute without one (the test then fails instead of hanging).
+  bool wait_for_request() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return waiting_ > 0; });
+  }
+  int passed() {
+    std::lock_guard lock(mutex_);
+    return passed_;
+  }
+
+private:
+  void pass() {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_ || permits_ > 0; });
+    if (!open_) --permits_;
+    --waiting_;
+    ++passed_;
+  }
+
+  ModbusMaster& inner_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = true;
+  int permits_ = 0;
+  int waiting_ = 0;
+  int passed_ = 0;
 };
 
 } // namespace lw::test

@@ -7,6 +7,7 @@
 #include "ui/boot_dialog.h"
 #include "ui/dmx_editor.h"
 #include "ui/duplicate_conf_dialog.h"
+#include "ui/line_test_window.h"
 #include "ui/link_label.h"
 #include "ui/main_window.h"
 #include "ui/new_project_dialog.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
@@ -61,19 +63,21 @@ const WindowRow kWindows[] = {
     {"Update Device", [](auto& a) { return a.FBoot; }},
     {"Set Communication", [](auto& a) { return a.FParGen2; }},
     {"Site", [](auto& a) { return a.FSite; }},
+    {"Test Line", [](auto& a) { return a.FLineTest; }, [](auto& a) { a.FLineTest->logic().open(a.conf); }},
 };
 
 // A control Tab reaches, as the user sees it: a tab page by its tab, an
-// address by its first octet. A label one clicks (a web address, a
-// language's name) and a box one only reads show their text as written and
-// are reached by Tab.
+// address by its first octet, a number box by the box around its editor. A
+// label one clicks (a web address, a language's name) and a box one only
+// reads show their text as written and are reached by Tab.
 bool needs_no_key(QWidget* w) {
   if (qobject_cast<QTabBar*>(w) || qobject_cast<QTabWidget*>(w) || qobject_cast<QScrollBar*>(w)) return true;
   if (qobject_cast<lw::ui::ClickableLabel*>(w) || qobject_cast<lw::ui::LinkNotice*>(w) ||
       dynamic_cast<lw::ui::ReadingBox*>(w))
     return true;
   for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-    if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QTabBar*>(p))
+    if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QTabBar*>(p) ||
+        qobject_cast<QAbstractSpinBox*>(p))
       return true;
   for (auto* row : w->window()->findChildren<lw::ui::AddressRow*>())
     if (std::find(row->fields.begin() + 1, row->fields.end(), w) != row->fields.end()) return true;

@@ -1,10 +1,11 @@
 #include "core/text_ids.h"
-#include "offscreen_screens.h"
 #include "in_language.h"
+#include "offscreen_screens.h"
 #include "site_units.h"
 #include "ui/boot_dialog.h"
 #include "ui/dmx_editor.h"
 #include "ui/duplicate_conf_dialog.h"
+#include "ui/line_test_window.h"
 #include "ui/link_label.h"
 #include "ui/main_window.h"
 #include "ui/soft_options_dialog.h"
@@ -290,6 +291,20 @@ std::vector<std::function<void()>> states_of(InLanguage& f, QWidget* window) {
               lw::Save_Par_Gen(a.conf.File_ParGen, lw::test::set_at("200.200.200.200"));
               d.FormShow();
               d.E_IP[0]->setText(u"10"_s);
+            }};
+  }
+  if (window == a.FLineTest) {
+    auto& d = *a.FLineTest;
+    // A configuration's line and its two channels to a register, then a
+    // test's counts in the thousands.
+    return {[] {},
+            [&] {
+              lw::Par_Gen_Set set;
+              set.MODBUS_SLAVE_BAUDRATE = 7;
+              set.MODBUS_SLAVE_IDDEVICE = "247";
+              set.MODBUS_SLAVE_DMX_MAP = false;
+              lw::Save_Par_Gen(a.conf.File_ParGen, set);
+              d.logic().open(a.conf);
             }};
   }
   return {[] {}};

@@ -10,6 +10,7 @@
 #include "ui/dmx_grid.h"
 #include "ui/dmx_table_model.h"
 #include "ui/duplicate_conf_dialog.h"
+#include "ui/line_test_window.h"
 #include "ui/main_window.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -52,7 +54,8 @@ enum Window {
   DmxDefaults,
   Boot,
   About,
-  Site
+  Site,
+  LineTest
 };
 
 void activate(QWidget* window) {
@@ -151,6 +154,16 @@ std::pair<QWidget*, std::vector<QWidget*>> show_window(UiFixture& f, Window whic
     must = {d->CB_Filter, d->E_Search, d->CB_Sort, d->G_Units, d->Btn_ProbeAll, d->Btn_Report, d->Btn_Close};
     break;
   }
+  case LineTest: {
+    auto* d = a->FLineTest;
+    window = d;
+    lw::Save_Par_Gen(a->conf.File_ParGen, lw::Par_Gen_Set{});
+    d->logic().open(a->conf);
+    must = {d->CB_Port,   d->CB_Baud,     d->CB_Parity,      d->CB_StopBits, d->SE_Slave,
+            d->Btn_Reset, d->G_Registers, d->CB_Input,       d->Btn_Read,    d->SE_Value,
+            d->Btn_Write, d->Btn_Find,    d->CB_EverySecond, d->Btn_Close};
+    break;
+  }
   case About:
     window = a->FAbout;
     must = {a->FAbout->findChild<QPushButton*>(u"LbButton1"_s), a->FAbout->Label4};
@@ -181,6 +194,7 @@ void add_window_rows() {
       {"DMX default values", DmxDefaults},
       {"Update Device", Boot},
       {"About", About},
+      {"Test Line", LineTest},
   };
   for (const auto& [name, which] : rows)
     QTest::newRow(name) << int(which);
@@ -202,7 +216,7 @@ const std::vector<TabOrder>& tab_orders() {
        Main,
        "Btn_New",
        {"Btn_New", "Btn_Open", "Btn_Sheet", "Btn_Prm_Gen", "Btn_DMX_Default", "Btn_CreateBin", "Btn_Report",
-        "L_Quorvex", "LL_Update", "Btn_Info", "Btn_Opz", "Btn_Close", "Btn_Site"}},
+        "Btn_LineTest", "L_Quorvex", "LL_Update", "Btn_Info", "Btn_Opz", "Btn_Close", "Btn_Site"}},
       {"new configuration",
        NewProject,
        "E_New_Proj",
@@ -267,9 +281,14 @@ const std::vector<TabOrder>& tab_orders() {
       {"Site",
        Site,
        "CB_Filter",
-       {"CB_Filter", "E_Search", "CB_Sort", "G_Units", "Btn_ProbeAll", "Btn_SelectChanged", "Btn_SelectFailed",
-        "Btn_UpdateSelected", "Btn_RetryFailed", "Btn_Stop", "CB_Update_Options", "CB_Update_Option_Read_Back",
-        "Btn_Report", "Btn_Open", "Btn_Close"}},
+       {"CB_Filter", "E_Search", "CB_Sort", "G_Units", "Btn_ProbeAll", "Btn_SelectChanged",
+        "Btn_SelectFailed", "Btn_UpdateSelected", "Btn_RetryFailed", "Btn_Stop", "CB_Update_Options",
+        "CB_Update_Option_Read_Back", "Btn_Report", "Btn_Open", "Btn_Close"}},
+      {"Test Line",
+       LineTest,
+       "CB_Port",
+       {"CB_Port", "CB_Baud", "CB_Parity", "CB_StopBits", "SE_Slave", "Btn_Reset", "G_Registers", "CB_Input",
+        "CB_EverySecond", "SE_Value", "Btn_Read", "Btn_Write", "Btn_Find", "Btn_Cancel", "Btn_Close"}},
   };
   return rows;
 }

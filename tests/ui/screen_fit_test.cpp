@@ -6,12 +6,13 @@
 #include "ui/boot_dialog.h"
 #include "ui/dmx_editor.h"
 #include "ui/duplicate_conf_dialog.h"
+#include "ui/line_test_window.h"
 #include "ui/main_window.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
 #include "ui/par_gen_editor.h"
-#include "ui/site_window.h"
 #include "ui/sheet_conf_dialog.h"
+#include "ui/site_window.h"
 #include "ui/soft_options_dialog.h"
 #include "ui_fixture.h"
 
@@ -58,6 +59,9 @@ const std::vector<WindowRow>& window_rows() {
       {"Site",
        [](Application& a) { return a.FSite; },
        {u"Btn_Report"_s, u"Btn_Open"_s, u"Btn_Close"_s, u"Btn_UpdateSelected"_s, u"Btn_Stop"_s}},
+      {"Test Line",
+       [](Application& a) { return a.FLineTest; },
+       {u"Btn_Read"_s, u"Btn_Write"_s, u"Btn_Find"_s, u"Btn_Cancel"_s, u"Btn_Close"_s}},
   };
   return rows;
 }

@@ -20,7 +20,9 @@ struct UiFixture {
     if (prepare) prepare(dir);
     app = std::make_unique<ui::Application>(
         ui::Services{messages, urls, echo, clock, launcher, http, files, wall, log, &pdf,
-                     "http://127.0.0.1:9", [this] { return std::make_unique<NetworkEcho>(network); }},
+                     "http://127.0.0.1:9", [this] { return std::make_unique<NetworkEcho>(network); },
+                     [this] { return std::make_unique<GatedMaster>(modbus); },
+                     [this] { return serial_ports; }},
         dir.path());
   }
   void open_configuration(const std::string& name) { app->conf = made_configuration(app->folders, name); }
@@ -35,7 +37,9 @@ struct UiFixture {
   FakeWallClock wall;
   FakeAppender log;
   QtPdfRenderer pdf;
-  FakeNetwork network; // what the site window's probes reach
+  FakeNetwork network;     // what the site window's probes reach
+  FakeModbusMaster modbus; // what the line test reaches
+  std::vector<std::string> serial_ports{"/dev/ttyUSB0"};
   std::unique_ptr<ui::Application> app;
 };
 

@@ -6,12 +6,13 @@
 #include "ui/collapsible_group.h"
 #include "ui/dmx_editor.h"
 #include "ui/duplicate_conf_dialog.h"
+#include "ui/line_test_window.h"
 #include "ui/main_window.h"
-#include "ui/site_window.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
 #include "ui/par_gen_editor.h"
 #include "ui/sheet_conf_dialog.h"
+#include "ui/site_window.h"
 #include "ui/soft_options_dialog.h"
 #include "ui_fixture.h"
 #include "window_logic/startup.h"
@@ -71,6 +72,7 @@ const WindowTexts kWindows[] = {
       {"Btn_Open", 16, 23},
       {"Btn_Sheet", 219, 220},
       {"Btn_Site", lw::text_id::kSiteButton, lw::text_id::kSiteButtonHint},
+      {"Btn_LineTest", lw::text_id::kLineButton, lw::text_id::kLineButtonHint},
       {"Btn_CreateBin", 17, 26},
       {"Btn_Prm_Gen", 20, 24},
       {"Btn_DMX_Default", 21, 25}}},
@@ -150,6 +152,25 @@ const WindowTexts kWindows[] = {
       {"Btn_Report", lw::text_id::kSiteReportButton},
       {"Btn_Open", lw::text_id::kSiteOpen},
       {"Btn_Close", lw::text_id::kSiteClose}}},
+    {"FLineTest",
+     {{"FLineTest", lw::text_id::kLineTitle},
+      {"L_SW_Desc", lw::text_id::kLineButtonHint},
+      {"L_Port", lw::text_id::kLinePort},
+      {"L_ThisTest", lw::text_id::kLineThisTest},
+      {"L_Baud", lw::text_id::kLineBaud},
+      {"L_Parity", lw::text_id::kLineParity},
+      {"L_StopBits", lw::text_id::kLineStopBits},
+      {"L_Slave", lw::text_id::kLineSlave},
+      {"Btn_Reset", lw::text_id::kLineReset, lw::text_id::kLineResetHint},
+      {"L_Registers", lw::text_id::kLineRegisters},
+      {"CB_Input", lw::text_id::kLineInputRegisters},
+      {"CB_EverySecond", lw::text_id::kLineEverySecond},
+      {"Btn_Read", lw::text_id::kLineRead, lw::text_id::kLineReadHint},
+      {"L_Value", lw::text_id::kLineWriteValue},
+      {"Btn_Write", lw::text_id::kLineWrite, lw::text_id::kLineWriteHint},
+      {"Btn_Find", lw::text_id::kLineFind, lw::text_id::kLineFindHint},
+      {"Btn_Cancel", lw::text_id::kLineCancel},
+      {"Btn_Close", lw::text_id::kLineClose}}},
     {"FDMXDefVal", {{"FDMXDefVal", 500}, {"L_SW_Desc", 501}, {"Btn_OK", 502, 511}, {"Btn_Cancel", 503, 512}}},
     {"FBoot",
      {{"FBoot", 802},
@@ -351,6 +372,7 @@ private slots:
                                                    a.FSheetConf,
                                                    a.FSoftOptions,
                                                    a.FDMXDefVal,
+                                                   a.FLineTest,
                                                    a.FSite,
                                                    a.FParGen2};
     QVERIFY(a.language_order() == expected);

@@ -28,6 +28,11 @@ public:
   void show_dmx_defaults() override { opened("dmx"); }
   void show_boot() override { opened("update"); }
   void save_commissioning_sheet() override { opened("report"); }
+  void show_line_test(const OpenConfiguration& conf) override {
+    opened("line");
+    line_conf = conf.Conf_Dir;
+  }
+  std::string line_conf;
   void close_main() override { opened("close"); }
   void show_config_labels(const std::string& a, const std::string& b) override { labels = {a, b}; }
   void show_update_link(bool visible, const std::string& text, const std::string& url) override {
@@ -62,10 +67,11 @@ protected:
 };
 
 TEST_F(MainLogic, StepsTwoToFourNeedAnOpenConfiguration) {
-  for (MainButton b : {MainButton::ParGen, MainButton::DmxDefault, MainButton::CreateBin, MainButton::Report})
+  for (MainButton b : {MainButton::ParGen, MainButton::DmxDefault, MainButton::CreateBin, MainButton::Report,
+                       MainButton::LineTest})
     logic.Btn_Click(b);
   EXPECT_TRUE(view.log.empty());
-  ASSERT_EQ(messages.shown.size(), 4u);
+  ASSERT_EQ(messages.shown.size(), 5u);
   for (const auto& m : messages.shown) {
     EXPECT_EQ(m.kind, "error");
     EXPECT_EQ(m.text, "Error! Project not Valid");
@@ -76,10 +82,11 @@ TEST_F(MainLogic, EveryButtonReachesItsWindowWithAConfigurationOpen) {
   open_configuration("X");
   for (MainButton b : {MainButton::New, MainButton::Open, MainButton::Sheet, MainButton::Info,
                        MainButton::Options, MainButton::ParGen, MainButton::DmxDefault, MainButton::CreateBin,
-                       MainButton::Report, MainButton::Close})
+                       MainButton::Report, MainButton::LineTest, MainButton::Close})
     logic.Btn_Click(b);
   EXPECT_EQ(view.log, (std::vector<std::string>{"new", "open", "sheet", "about", "options", "pargen", "dmx",
-                                                "update", "report", "close"}));
+                                                "update", "report", "line", "close"}));
+  EXPECT_EQ(view.line_conf, conf.Conf_Dir);
   EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -1,3 +1,4 @@
+#include "core/identity.h"
 #include "core/text_ids.h"
 #include "echo_network.h"
 #include "fakes.h"
@@ -26,6 +27,8 @@ public:
   void show_running(bool running) override { runs.push_back(running); }
   void show_status(const std::string& text) override { status = text; }
   void select_units(const std::vector<std::size_t>& units) override { selected = units; }
+  void show_line_test(const OpenConfiguration& conf) override { line_tests.push_back(conf); }
+  std::vector<OpenConfiguration> line_tests;
   int rebuilt = 0;
   std::vector<std::size_t> changed;
   std::vector<bool> runs;
@@ -123,6 +126,13 @@ TEST_F(SiteWindow, RowsShowEachUnitAndMarkAnAddressThatMoves) {
   EXPECT_EQ(logic.open(at("notes")), std::nullopt);
   EXPECT_EQ(logic.open(at("Hall C")), "Hall C") << "a refused configuration is opened to be mended";
   EXPECT_EQ(logic.heading(SiteColumn::ModbusId).back() != ':', true);
+
+  // A row's menu tests the line of its configuration, of a folder none.
+  logic.Test_Line(at("notes"));
+  logic.Test_Line(at("Hall B"));
+  ASSERT_EQ(view.line_tests.size(), 1u);
+  EXPECT_EQ(view.line_tests[0].Conf_Dir, fs::join(folders.Projects_Dir, "Hall B"));
+  EXPECT_EQ(view.line_tests[0].File_DMX_Default, fs::join(view.line_tests[0].Conf_Dir, kDmxDefaultFile));
 }
 
 TEST_F(SiteWindow, FilterSearchAndSortDecideTheRowsShown) {
@@ -257,7 +267,8 @@ TEST_F(SiteWindow, UpdateSelectedRunsThePassAndRetryFailedTakesWhatFailed) {
   EXPECT_EQ(cell("a", SiteColumn::Reachable), "Answers");
   EXPECT_EQ(cell("b-silent", SiteColumn::Pass), "Not found");
   EXPECT_EQ(cell("b-silent", SiteColumn::Reachable), "Silent");
-  EXPECT_EQ(cell("c-failing", SiteColumn::Pass).rfind("Failed", 0), 0u) << cell("c-failing", SiteColumn::Pass);
+  EXPECT_EQ(cell("c-failing", SiteColumn::Pass).rfind("Failed", 0), 0u)
+      << cell("c-failing", SiteColumn::Pass);
   EXPECT_NE(logic.row(at("c-failing")).tips[static_cast<std::size_t>(SiteColumn::Pass)].find("5"),
             std::string::npos);
   EXPECT_EQ(cell("d-refused", SiteColumn::Pass), "Not sent");
