@@ -35,7 +35,7 @@ std::string result_word(const ModbusReply& reply) {
   switch (reply.kind) {
   case ModbusReply::Kind::Answered: return LineLogEntry::kAnsweredWord;
   case ModbusReply::Kind::Timeout: return "timeout";
-  case ModbusReply::Kind::Exception: return "exception " + std::to_string(reply.exception_code);
+  case ModbusReply::Kind::Exception: return "exception " + std::to_string(reply.modbus_exception);
   case ModbusReply::Kind::BadCrc: return "bad CRC";
   case ModbusReply::Kind::Garbled: return "bad reply";
   }

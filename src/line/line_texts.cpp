@@ -61,7 +61,7 @@ std::string reply_text(const ModbusReply& reply, const TextTable& texts) {
     return with_system_text(texts.Get(text_id::kLineTimeout), reply.system_text);
   case ModbusReply::Kind::Exception:
     return fill_places(texts.Get(text_id::kLineExceptionReply),
-                       std::array{exception_text(reply.exception_code, texts)});
+                       std::array{exception_text(reply.modbus_exception, texts)});
   case ModbusReply::Kind::BadCrc: return with_system_text(texts.Get(text_id::kLineBadCrc), reply.system_text);
   case ModbusReply::Kind::Garbled:
     return with_system_text(texts.Get(text_id::kLineGarbled), reply.system_text);

@@ -29,7 +29,7 @@ ModbusReply failed_reply(int error) {
   reply.system_text = modbus_strerror(error);
   if (error > MODBUS_ENOBASE && error <= EMBXGTAR) {
     reply.kind = ModbusReply::Kind::Exception;
-    reply.exception_code = error - MODBUS_ENOBASE;
+    reply.modbus_exception = error - MODBUS_ENOBASE;
   } else if (error == EMBBADCRC) {
     reply.kind = ModbusReply::Kind::BadCrc;
   } else if (error == EMBBADDATA || error == EMBBADEXC || error == EMBUNKEXC || error == EMBMDATA ||

@@ -47,12 +47,12 @@ struct ModbusReply {
   enum class Kind {
     Answered,  // a sound reply; a read's values are in `registers`
     Timeout,   // nothing, or not all of a reply, within the time-out
-    Exception, // the slave answered with an exception, `exception_code`
+    Exception, // the slave answered with an exception, `modbus_exception`
     BadCrc,    // a reply came whose CRC is wrong
     Garbled,   // a reply came that is no reply to this request
   };
   Kind kind = Kind::Timeout;
-  int exception_code = 0;
+  int modbus_exception = 0; // the code; not named exception_code, which a Windows header takes for a macro
   std::vector<std::uint16_t> registers;
   std::string system_text; // the library's own words for a failure
 };
@@ -71,7 +71,8 @@ public:
   // Function 06.
   virtual ModbusReply write_one(int slave, int address, std::uint16_t value, int timeout_ms) = 0;
   // Function 16; at most kMaxWriteRegisters values.
-  virtual ModbusReply write_many(int slave, int first, std::span<const std::uint16_t> values, int timeout_ms) = 0;
+  virtual ModbusReply write_many(int slave, int first, std::span<const std::uint16_t> values,
+                                 int timeout_ms) = 0;
 };
 
 // The master on libmodbus.

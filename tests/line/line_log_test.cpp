@@ -65,7 +65,7 @@ TEST(LineLog, WordsForHowATestEnded) {
   auto reply = [](Kind kind, int code = 0) {
     ModbusReply r;
     r.kind = kind;
-    r.exception_code = code;
+    r.modbus_exception = code;
     return r;
   };
   EXPECT_EQ(result_word(reply(Kind::Answered)), "answered");

@@ -140,7 +140,7 @@ TEST_F(Session, AWriteStopsAtItsFirstFailure) {
   master.fail_next(Kind::Exception, 1, 4);
   const ModbusReply reply = session.write(Pairs{{0, 1}, {5, 2}});
   EXPECT_EQ(reply.kind, Kind::Exception);
-  EXPECT_EQ(reply.exception_code, 4);
+  EXPECT_EQ(reply.modbus_exception, 4);
   EXPECT_EQ(master.requests.size(), 1u);
 }
 

@@ -53,7 +53,7 @@ TEST_F(LineTexts, EachEndOfARequest) {
     ModbusReply r;
     r.kind = kind;
     r.system_text = system_text;
-    r.exception_code = code;
+    r.modbus_exception = code;
     return r;
   };
   EXPECT_EQ(reply_text(reply(Kind::Answered), texts), "The device answered");

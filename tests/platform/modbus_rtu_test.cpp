@@ -134,9 +134,9 @@ TEST_F(ModbusLine, ExceptionRepliesKeepTheirCode) {
     device->answer_exception(code);
     ModbusReply reply = master->read(kDevice, ModbusFunction::ReadHoldingRegisters, 0, 1, kTimeoutMs);
     EXPECT_EQ(reply.kind, Kind::Exception) << code;
-    EXPECT_EQ(reply.exception_code, code);
+    EXPECT_EQ(reply.modbus_exception, code);
     EXPECT_FALSE(reply.system_text.empty());
-    EXPECT_EQ(master->write_one(kDevice, 0, 1, kTimeoutMs).exception_code, code);
+    EXPECT_EQ(master->write_one(kDevice, 0, 1, kTimeoutMs).modbus_exception, code);
   }
 }
 

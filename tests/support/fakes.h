@@ -284,13 +284,13 @@ public:
   }
 
   // The next `times` requests end so, whoever they go to.
-  void fail_next(ModbusReply::Kind kind, int times = 1, int exception_code = 0) {
+  void fail_next(ModbusReply::Kind kind, int times = 1, int modbus_exception = 0) {
     for (int i = 0; i < times; ++i)
-      script.push_back(failure(kind, exception_code));
+      script.push_back(failure(kind, modbus_exception));
   }
   // Every request to `slave` ends so.
-  void fail_slave(int slave, ModbusReply::Kind kind, int exception_code = 0) {
-    slave_failures[slave] = failure(kind, exception_code);
+  void fail_slave(int slave, ModbusReply::Kind kind, int modbus_exception = 0) {
+    slave_failures[slave] = failure(kind, modbus_exception);
   }
 
   // The answering slaves; a request to any other address times out.
@@ -310,14 +310,14 @@ public:
   int closes = 0;
 
 private:
-  static ModbusReply failure(ModbusReply::Kind kind, int exception_code) {
+  static ModbusReply failure(ModbusReply::Kind kind, int modbus_exception) {
     ModbusReply reply;
     reply.kind = kind;
-    reply.exception_code = kind == ModbusReply::Kind::Exception ? exception_code : 0;
+    reply.modbus_exception = kind == ModbusReply::Kind::Exception ? modbus_exception : 0;
     switch (kind) {
     case ModbusReply::Kind::Timeout: reply.system_text = "Connection timed out"; break;
     case ModbusReply::Kind::Exception:
-      reply.system_text = "Modbus exception " + std::to_string(exception_code);
+      reply.system_text = "Modbus exception " + std::to_string(modbus_exception);
       break;
     case ModbusReply::Kind::BadCrc: reply.system_text = "Invalid CRC"; break;
     case ModbusReply::Kind::Garbled: reply.system_text = "Invalid data"; break;

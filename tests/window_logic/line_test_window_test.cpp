@@ -177,7 +177,7 @@ TEST_F(LineTestWindow, FailuresAreCountedAndSaidInPlainWords) {
     open();
     ModbusReply reply;
     reply.kind = c.kind;
-    reply.exception_code = c.code;
+    reply.modbus_exception = c.code;
     reply.system_text = "the library's words";
     master.script.push_back(reply);
     logic.Read();
