@@ -23,6 +23,7 @@ inline constexpr std::string_view kBankFile = "bank.bin";
 inline constexpr std::string_view kSentFolder = "sent"; // in bin: every image the updater was handed
 inline constexpr std::string_view kLastSentFile = "last-sent.bin";
 inline constexpr std::string_view kUpdateLogFile = "update-log.csv";
+inline constexpr std::string_view kLineLogFile = "line-log.csv"; // each test of the Modbus line
 inline constexpr std::string_view kParGenFile = "ParGen.xml";
 inline constexpr std::string_view kDmxDefaultFile = "DMX_Default_Values.xml";
 inline constexpr std::string_view kModbusTcpmAccessFile = "ModbusTCPM_SetAccess.xml";

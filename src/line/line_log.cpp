@@ -1,5 +1,6 @@
 #include "line/line_log.h"
 
+#include "core/identity.h"
 #include "formats/csv.h"
 #include "platform/appender.h"
 #include "platform/files.h"
@@ -29,7 +30,7 @@ std::string register_span(int first, std::size_t count) {
 }
 } // namespace
 
-std::string line_log_path(const std::string& conf_dir) { return fs::join(conf_dir, kLineLogName); }
+std::string line_log_path(const std::string& conf_dir) { return fs::join(conf_dir, kLineLogFile); }
 
 std::string result_word(const ModbusReply& reply) {
   switch (reply.kind) {

@@ -31,8 +31,6 @@ struct LineLogEntry {
   static constexpr const char* kAnsweredWord = "answered";
 };
 
-inline constexpr const char* kLineLogName = "line-log.csv";
-
 inline constexpr const char* kReadAction = "read";
 inline constexpr const char* kWriteAction = "write";
 inline constexpr const char* kFindAction = "find";

@@ -40,6 +40,7 @@ bool is_configuration_folder(const std::string& entry) {
 bool is_configuration_file(const std::string& entry) {
   auto places = configuration_places();
   places.push_back(std::string(kUpdateLogFile));
+  places.push_back(std::string(kLineLogFile));
   places.push_back(fs::join(kBinFolder, kLastSentFile));
   if (std::ranges::find(places, place_of(entry)) != places.end()) return true;
   // Each image sent, under the name it was kept by.

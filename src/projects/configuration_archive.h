@@ -9,6 +9,7 @@ namespace lw {
 // A configuration as one zip, to keep or to mail: every file of it under one
 // folder named as the configuration, as unpacking it by hand gives it back:
 // "<name>/ParGen.xml", "<name>/bin/bank.bin", "<name>/update-log.csv",
+// "<name>/line-log.csv",
 // "<name>/bin/sent/...".
 
 // A configuration as it goes into a zip and comes back: its name and its

@@ -77,6 +77,7 @@ ConfigurationFiles read_history(const std::string& conf_dir) {
       files.push_back({place, fs::read_bytes(path, limit, fs::Links::Refuse)});
   };
   keep(std::string(kUpdateLogFile), kMaxUpdateLogBytes);
+  keep(std::string(kLineLogFile), kMaxUpdateLogBytes);
   const std::string bin(kBinFolder);
   fs::refuse_link("Cannot read", fs::join(conf_dir, bin));
   keep(fs::join(bin, kLastSentFile), kMaxImageBytes);

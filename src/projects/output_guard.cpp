@@ -13,7 +13,7 @@ namespace {
 constexpr std::array kOwnNames = {kParGenFile,     kDmxDefaultFile, kModbusTcpmAccessFile, kModbusMAccessFile,
                                   kBankFile,       kLastSentFile,   kUpdateLogFile,        kSettingsFile,
                                   kDescriptorFile, kUpdaterFile,    kFirmwareFile,         kProgramFile,
-                                  kCompanionFile,  kHandoverFile};
+                                  kCompanionFile,  kHandoverFile,   kLineLogFile};
 
 // The configurator's own folders, whose every file is its own.
 struct OwnFolder {

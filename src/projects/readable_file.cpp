@@ -55,8 +55,8 @@ std::optional<std::string> unreadable_reason(const ConfigurationFile& file) {
     return std::nullopt;
   }
   if (is_image(file.place)) return image_fault(file.bytes);
-  if (file.place == kUpdateLogFile && file.bytes.size() > kMaxUpdateLogBytes)
-    return "is larger than the limit of " + fs::limit_text(kMaxUpdateLogBytes) + " for the update log";
+  if ((file.place == kUpdateLogFile || file.place == kLineLogFile) && file.bytes.size() > kMaxUpdateLogBytes)
+    return "is larger than the limit of " + fs::limit_text(kMaxUpdateLogBytes) + " for a log";
   return std::nullopt;
 }
 

@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnTarget{"compile_into_the_images_sent", kCompile, "PROJECTS/Base/bin/sent/new.bin"},
                     OwnTarget{"compile_over_the_settings", kCompile, "Loomwork.xml"},
                     OwnTarget{"compile_over_the_log", kCompile, "PROJECTS/Base/update-log.csv"},
+                    OwnTarget{"compile_over_the_line_log", kCompile, "PROJECTS/Base/line-log.csv"},
                     // Decided: bank.bin is the configuration's name for its image
                     // wherever it stands; a copy elsewhere takes another name.
                     OwnTarget{"compile_as_a_bank_elsewhere", kCompile, "bank.bin"},

@@ -89,6 +89,8 @@ protected:
       stdfs::copy_file(test::fs_path(kGolden + file), test::fs_path(conf + "/" + file));
     stdfs::copy_file(test::fs_path(kGolden + "bank.bin"), test::fs_path(conf + "/bin/bank.bin"));
     test::write_file(conf + "/update-log.csv", "time,address,outcome\r\n2026-12-11T01:02:03+01:00,x,ok\r\n");
+    test::write_file(conf + "/line-log.csv",
+                     "time,port,result\r\n2026-12-11T01:05:00+01:00,COM3,answered\r\n");
     test::write_file(conf + "/bin/last-sent.bin",
                      test::with_checksum(std::string("\0\xFF\r\n\x1A", 5) + std::string(2555, 'x')));
     test::write_file(conf + "/bin/sent/bank-20261211-010203.bin", test::sound_image('\x7F'));
@@ -192,7 +194,7 @@ TEST_F(ConfigurationArchive, ExportRefusesTheRecordWhereNoFileStands) {
   };
   // A folder inside bin/sent is the user's own and stays out, as the user's
   // other files do; in the place of the log or the last image it is refused.
-  for (const std::string place : {"update-log.csv", "bin/last-sent.bin"}) {
+  for (const std::string place : {"update-log.csv", "line-log.csv", "bin/last-sent.bin"}) {
     const std::string path = conf + "/" + place;
     stdfs::remove(path);
     stdfs::create_directories(path);
