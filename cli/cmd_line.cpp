@@ -45,12 +45,6 @@ std::string json_line(const SerialLine& line, int slave) {
          ",\"slave\":" + std::to_string(slave) + "}";
 }
 
-// "9600 8N1" alone.
-std::string line_text(const SerialLine& line) {
-  const std::string text = settings_text(line, 0);
-  return text.substr(0, text.find(','));
-}
-
 std::string mnemonic_of(const DMX_Def_Table& mnemonics, int channel) {
   const auto at = static_cast<std::size_t>(channel - 1);
   return at < mnemonics.size() ? mnemonics[at].Mnemonic : std::string();
@@ -119,7 +113,7 @@ LineRun run_find(ModbusMaster& master, const LineSettings& settings, const std::
                  bool json) {
   if (!json)
     io.out << "looking for the device: slave addresses " << kFirstSlave << " to " << kLastSlave << " at "
-           << line_text(settings.line) << ", then every baud rate and parity at slave " << settings.slave
+           << framing_text(settings.line) << ", then every baud rate and parity at slave " << settings.slave
            << "; this sends to addresses other than the configured one\n"
            << std::flush;
   LineRun run;

@@ -415,7 +415,8 @@ constexpr std::array<std::string_view, kTextCount> build() {
   t[746] = "The mnemonics could not be read: %1";
   t[747] = "This test:";
   t[748] = "Use these settings for this test?";
-  for (int i = 749; i <= 799; ++i)
+  t[749] = "%1, slave %2";
+  for (int i = 750; i <= 799; ++i)
     t[i] = " ";
   t[800] = "Update Device by Serial";
   t[801] = "Update Device Using the Serial Port";

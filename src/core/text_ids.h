@@ -295,6 +295,7 @@ inline constexpr int kLineNoSettings = 745;      // %1 the configuration, %2 why
 inline constexpr int kLineMnemonicsUnread = 746; // %1 why
 inline constexpr int kLineThisTest = 747;
 inline constexpr int kLineUseFound = 748;
+inline constexpr int kLineSettingsShown = 749; // %1 "9600 8N1", %2 the slave address
 // New configuration: made from a parameter image
 inline constexpr int kBtnFromImage = 1250;
 inline constexpr int kHintFromImage = 1251;

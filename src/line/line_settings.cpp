@@ -90,10 +90,14 @@ LineSettings with_overrides(LineSettings settings, const LineOverrides& override
   return settings;
 }
 
-std::string settings_text(const SerialLine& line, int slave) {
+std::string framing_text(const SerialLine& line) {
   constexpr char kParityLetters[] = {'N', 'O', 'E'};
   return std::to_string(line.baud) + " 8" + kParityLetters[static_cast<int>(line.parity)] +
-         std::to_string(line.stop_bits) + ", slave " + std::to_string(slave);
+         std::to_string(line.stop_bits);
+}
+
+std::string settings_text(const SerialLine& line, int slave) {
+  return framing_text(line) + ", slave " + std::to_string(slave);
 }
 
 } // namespace lw

@@ -46,7 +46,10 @@ struct LineOverrides {
 };
 LineSettings with_overrides(LineSettings settings, const LineOverrides& overrides);
 
-// "9600 8N1, slave 10".
+// "9600 8N1": baud rate, data bits, parity and stop bits, as every language
+// and every Modbus tool writes them.
+std::string framing_text(const SerialLine& line);
+// "9600 8N1, slave 10", as the log and the companion word it.
 std::string settings_text(const SerialLine& line, int slave);
 
 } // namespace lw

@@ -109,12 +109,18 @@ void LineTestWindowLogic::make_rows(const std::vector<std::string>& mnemonics) {
   }
 }
 
+// The settings in the window's language; the log keeps its own words.
+std::string LineTestWindowLogic::shown_settings(const SerialLine& line, int slave) const {
+  return filled(catalogue_.Text_Table, text_id::kLineSettingsShown,
+                {framing_text(line), std::to_string(slave)});
+}
+
 std::string LineTestWindowLogic::configured_text() const {
   const TextTable& texts = catalogue_.Text_Table;
   const int source = configured_.source == LineSettings::Source::LastSent ? text_id::kLineSourceSent
                                                                           : text_id::kLineSourceCompiled;
   return filled(texts, text_id::kLineConfigured,
-                {configured_.rs485 ? "RS-485" : "RS-232", settings_text(configured_.line, configured_.slave),
+                {configured_.rs485 ? "RS-485" : "RS-232", shown_settings(configured_.line, configured_.slave),
                  texts.Get(source)});
 }
 
@@ -324,7 +330,7 @@ void LineTestWindowLogic::show_progress() {
   }
   if (action_ != Action::Find || !progress || !view_) return;
   view_->show_status(filled(catalogue_.Text_Table, text_id::kLineTrying,
-                            {settings_text(progress->line, progress->slave), std::to_string(progress->tried),
+                            {shown_settings(progress->line, progress->slave), std::to_string(progress->tried),
                              std::to_string(progress->total)}));
 }
 
@@ -392,7 +398,7 @@ void LineTestWindowLogic::end_find(const Outcome& outcome) {
   const TextTable& texts = catalogue_.Text_Table;
   if (!outcome.found.empty()) {
     const FoundDevice& found = outcome.found.front();
-    const std::string where = settings_text(found.line, found.slave);
+    const std::string where = shown_settings(found.line, found.slave);
     log(kFindAction, find_detail(outcome.found), result_text(outcome));
     const std::string answered = filled(texts, text_id::kLineFound, {where});
     stop_running(answered);

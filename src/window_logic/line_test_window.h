@@ -83,6 +83,7 @@ public:
   LineSettings settings() const { return with_overrides(configured_, overrides_); }
   // "RS-485, 9600 8N1, slave 10: as last sent".
   std::string configured_text() const;
+  std::string shown_settings(const SerialLine& line, int slave) const;
   // Empty with one channel to a register.
   std::string layout_text() const;
   static std::span<const std::uint32_t> baud_rates();

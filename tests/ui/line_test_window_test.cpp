@@ -88,6 +88,8 @@ private slots:
     QVERIFY(!d->Btn_Write->isEnabled());
     QCOMPARE(d->Btn_Write->toolTip(), f.text(lw::text_id::kLineInputConverter));
     QVERIFY(!d->L_Layout->isVisibleTo(d));
+    // The settings in the window's words; only the log keeps its own.
+    QVERIFY2(d->L_Configured->text().contains(u", Slave "_s), qPrintable(d->L_Configured->text()));
   }
 
   void aRunningTestLeavesCancelAloneUsable() {

@@ -104,7 +104,7 @@ TEST_F(LineTestWindow, OpensOnTheConfigurationsLineAsCompiledWhenNeverSent) {
   EXPECT_EQ(logic.port(), "/dev/ttyUSB0");
   EXPECT_EQ(logic.configured().line, (SerialLine{"", 9600, Parity::None, 1}));
   EXPECT_EQ(logic.configured().slave, 10);
-  EXPECT_NE(logic.configured_text().find("9600 8N1, slave 10"), std::string::npos);
+  EXPECT_NE(logic.configured_text().find("9600 8N1, slave 10"), std::string::npos) << logic.configured_text();
   EXPECT_NE(logic.configured_text().find(text(text_id::kLineSourceCompiled)), std::string::npos);
   EXPECT_EQ(logic.layout_text(), "");
   ASSERT_EQ(logic.row_count(), 4);
