@@ -70,6 +70,11 @@ write_values(const std::vector<std::string>& words, const LineSettings& settings
     }
     const std::optional<int> value = integer_in(std::string_view(word).substr(equals + 1), 0, max_value);
     if (!value) return "the value of " + word + " is none of 0 to " + std::to_string(max_value);
+    // Two values for one register: which is meant can't be told.
+    for (std::size_t earlier = 0; earlier < out.size(); ++earlier)
+      if (out[earlier].first == *address)
+        return "register " + std::to_string(*address) + " is given twice, by " + words[earlier] + " and " +
+               word;
     out.emplace_back(*address, static_cast<std::uint16_t>(*value));
   }
   return out;

@@ -3,6 +3,7 @@
 #include "formats/errors.h"
 #include "image/image_layout.h"
 #include "image/inspect.h"
+#include "line/line_session.h"
 #include "platform/files.h"
 #include "update/change_preview.h"
 #include "update/update_record.h"
@@ -38,6 +39,24 @@ int stop_bits_of_byte(std::uint8_t byte) {
   refuse("holds stop bits " + std::to_string(byte) + ", which the converter lacks");
 }
 
+// Address 0 would reach every device on the line at once, and no device
+// answers one past 247.
+int slave_of_field(std::uint32_t field) {
+  if (field < static_cast<std::uint32_t>(kFirstSlave) || field > static_cast<std::uint32_t>(kLastSlave))
+    refuse("holds slave address " + std::to_string(field) + ", which is none of " +
+           std::to_string(kFirstSlave) + " to " + std::to_string(kLastSlave));
+  return static_cast<int>(field);
+}
+
+// A count past the DMX line's would have a read ask for registers no
+// converter has, and none leaves nothing to test.
+int channels_of_count(std::uint32_t count) {
+  if (count == 0 || count > image::kDmxBlockSize)
+    refuse("holds " + std::to_string(count) + " DMX channels, which is none of 1 to " +
+           std::to_string(image::kDmxBlockSize));
+  return static_cast<int>(count);
+}
+
 // The converter runs at 9600 baud for a rate it does not offer.
 std::uint32_t baud_of_field(std::uint32_t field) {
   return std::ranges::find(image::kBaudRates, field) != std::end(image::kBaudRates)
@@ -60,10 +79,10 @@ LineSettings line_settings_of_image(std::span<const std::uint8_t> bytes, LineSet
   out.line.baud = baud_of_field(image::read_le(b + at::baud_rate, 4));
   out.line.parity = parity_of_byte(b[at::parity]);
   out.line.stop_bits = stop_bits_of_byte(b[at::stop_bits]);
-  out.slave = static_cast<int>(image::read_le(b + at::modbus_address, 4));
+  out.slave = slave_of_field(image::read_le(b + at::modbus_address, 4));
   out.rs485 = b[at::serial_interface] != kRs232Byte;
   out.dmx_output = image::read_le(b + at::dmx_input_channels, 2) == 0;
-  out.channels = static_cast<int>(image::dmx_channel_count(b));
+  out.channels = channels_of_count(image::dmx_channel_count(b));
   out.one_per_register = (b[at::dmx_mapping] & kOnePerRegisterBit) != 0;
   out.source = source;
   return out;

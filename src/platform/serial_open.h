@@ -9,7 +9,8 @@
 namespace lw::serial {
 
 // Refuses, before anything opens it, a port that is plainly no serial device
-// (a regular file, a folder) or that is not there. Throws SerialPortFailure.
+// (a regular file, a folder, the terminal the program runs in) or that is not
+// there. Throws SerialPortFailure.
 void check_port(const std::string& port);
 
 // The name libmodbus is given to open the port.

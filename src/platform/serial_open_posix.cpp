@@ -44,12 +44,28 @@ SerialPortFailure failure_of(int err, const std::string& port) {
   }
 }
 
+// The terminal the program runs in: its own name for it, or the one its
+// standard input, output or error is. A test there would write its frames on
+// the screen and read the keys typed as replies.
+bool own_terminal(const struct stat& port) {
+  struct stat other {};
+  if (::stat("/dev/tty", &other) == 0 && S_ISCHR(other.st_mode) && other.st_rdev == port.st_rdev) return true;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (::isatty(fd) && ::fstat(fd, &other) == 0 && S_ISCHR(other.st_mode) && other.st_rdev == port.st_rdev)
+      return true;
+  return false;
+}
+
 } // namespace
 
 void check_port(const std::string& port) {
   struct stat info {};
   if (::stat(port.c_str(), &info) != 0) throw failure_of(errno, port);
-  if (S_ISCHR(info.st_mode)) return;
+  if (S_ISCHR(info.st_mode)) {
+    if (own_terminal(info))
+      throw SerialPortFailure(Kind::Other, "Not a serial device: it is the terminal this program runs in");
+    return;
+  }
   const char* what = S_ISDIR(info.st_mode)   ? "a folder"
                      : S_ISREG(info.st_mode) ? "a regular file"
                                              : "no device";

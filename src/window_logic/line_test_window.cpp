@@ -83,7 +83,13 @@ bool LineTestWindowLogic::open(const OpenConfiguration& conf) {
 
 void LineTestWindowLogic::close() {
   cancel_ = true;
-  if (worker_.joinable()) worker_.join();
+  if (worker_.joinable()) {
+    worker_.join();
+    // What was sent is logged as a test ended in the window is; there is no
+    // one left to warn when the log can't be written.
+    log_warned_ = true;
+    log_end(outcome_);
+  }
   every_second_run_ = false;
   if (master_) master_->close();
   master_.reset();
@@ -366,11 +372,7 @@ void LineTestWindowLogic::end_read(const Outcome& outcome) {
   for (std::size_t i = 0; i < values.size() && i < rows_.size(); ++i)
     rows_[i].value = values[i];
   if (view_) view_->show_values();
-  const std::string result = result_text(outcome);
-  // A reading every second logs its first read and each change of outcome.
-  if (!every_second_run_ || result != last_logged_result_)
-    log(kReadAction, read_detail(read_function_, outcome.reply), result);
-  last_logged_result_ = result;
+  log_end(outcome);
   std::string status = failure_text(outcome);
   if (status.empty())
     status = filled(catalogue_.Text_Table, text_id::kLineReadDone, {std::to_string(values.size())});
@@ -387,7 +389,7 @@ void LineTestWindowLogic::end_read(const Outcome& outcome) {
 void LineTestWindowLogic::end_write(const Outcome& outcome) {
   add_counts(outcome.counts);
   if (view_) view_->show_values();
-  log(kWriteAction, detail_, result_text(outcome));
+  log_end(outcome);
   std::string status = failure_text(outcome);
   if (status.empty()) status = filled(catalogue_.Text_Table, text_id::kLineWritten, {detail_});
   stop_running(status);
@@ -396,10 +398,10 @@ void LineTestWindowLogic::end_write(const Outcome& outcome) {
 
 void LineTestWindowLogic::end_find(const Outcome& outcome) {
   const TextTable& texts = catalogue_.Text_Table;
+  log_end(outcome);
   if (!outcome.found.empty()) {
     const FoundDevice& found = outcome.found.front();
     const std::string where = shown_settings(found.line, found.slave);
-    log(kFindAction, find_detail(outcome.found), result_text(outcome));
     const std::string answered = filled(texts, text_id::kLineFound, {where});
     stop_running(answered);
     if (ports_.messages.confirm(answered + " " + texts.Get(text_id::kLineUseFound))) {
@@ -409,7 +411,6 @@ void LineTestWindowLogic::end_find(const Outcome& outcome) {
     return;
   }
   std::string status = failure_text(outcome);
-  log(kFindAction, find_detail(outcome.found), result_text(outcome));
   if (status.empty()) status = texts.Get(text_id::kLineNothingFound);
   stop_running(status);
   if (outcome.port_failure) ports_.messages.error(status);
@@ -419,6 +420,20 @@ void LineTestWindowLogic::stop_running(const std::string& status) {
   if (!view_) return;
   view_->show_running(false);
   view_->show_status(status);
+}
+
+void LineTestWindowLogic::log_end(const Outcome& outcome) {
+  const std::string result = result_text(outcome);
+  switch (action_) {
+  case Action::Read:
+    // A reading every second logs its first read and each change of outcome.
+    if (!every_second_run_ || result != last_logged_result_)
+      log(kReadAction, read_detail(read_function_, outcome.reply), result);
+    last_logged_result_ = result;
+    break;
+  case Action::Write: log(kWriteAction, detail_, result); break;
+  case Action::Find: log(kFindAction, find_detail(outcome.found), result); break;
+  }
 }
 
 void LineTestWindowLogic::log(const std::string& action, const std::string& detail,

@@ -158,6 +158,8 @@ private:
   void end_find(const Outcome& outcome);
   void stop_running(const std::string& status);
   void add_counts(const LineCounts& counts);
+  // The line of line-log.csv for the test just ended, whichever it was.
+  void log_end(const Outcome& outcome);
   // The line of line-log.csv for the test just ended.
   void log(const std::string& action, const std::string& detail, const std::string& result);
   std::string result_text(const Outcome& outcome) const;

@@ -138,12 +138,21 @@ TEST_F(CliLine, FindSaysWhatItSendsAndWhatAnswered) {
 
 TEST_F(CliLine, UsageErrorsSendNothing) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--port", "p", "listen"},         {"read", "1=2", "--port", "p"},
-      {"write", "--port", "p"},          {"write", "7=1", "--port", "p"},
-      {"write", "1=256", "--port", "p"}, {"write", "r6=1", "--port", "p"},
-      {"write", "1:1", "--port", "p"},   {"find", "--port", "p", "--input-registers"},
-      {"--port", "p", "--slave", "0"},   {"--port", "p", "--parity", "mark"},
-      {"--port", "p", "--baud", "300"},  {"read"},
+      {"--port", "p", "listen"},
+      {"read", "1=2", "--port", "p"},
+      {"write", "--port", "p"},
+      {"write", "7=1", "--port", "p"},
+      {"write", "1=256", "--port", "p"},
+      {"write", "r6=1", "--port", "p"},
+      {"write", "1:1", "--port", "p"},
+      {"find", "--port", "p", "--input-registers"},
+      {"--port", "p", "--slave", "0"},
+      {"--port", "p", "--parity", "mark"},
+      {"--port", "p", "--baud", "300"},
+      {"read"},
+      // One register given two values: which is meant can't be told.
+      {"write", "1=1", "1=2", "--port", "p"},
+      {"write", "r0=3", "1=3", "--port", "p"},
   };
   for (const auto& args : cases) {
     const test::CliRun r = run(args);

@@ -82,6 +82,23 @@ TEST(LineSettings, AnImageThatIsNotSoundOrHoldsWhatTheConverterLacksIsRefused) {
   EXPECT_THROW(settings_of(std::string(100, '\0')), FileError);
   EXPECT_THROW(settings_of(with(image::at::parity, 3)), FileError);
   EXPECT_THROW(settings_of(with(image::at::stop_bits, 1)), FileError);
+  // Address 0 is every device on the line, and a count past the DMX line's
+  // would have a read ask for registers no converter has.
+  struct Field {
+    std::size_t offset;
+    int width;
+    std::uint32_t value;
+  };
+  const Field beyond[] = {
+      {image::at::modbus_address, 4, 0},          {image::at::modbus_address, 4, 248},
+      {image::at::modbus_address, 4, 0xFFFFFFFF}, {image::at::dmx_output_channels, 2, 0},
+      {image::at::dmx_output_channels, 2, 513},   {image::at::dmx_output_channels, 2, 0xFFFF},
+  };
+  for (const Field& f : beyond) {
+    std::string bytes(good.begin(), good.end());
+    image::write_le(reinterpret_cast<std::uint8_t*>(bytes.data()) + f.offset, f.width, f.value);
+    EXPECT_THROW(settings_of(test::with_checksum(bytes)), FileError) << f.offset << " " << f.value;
+  }
   // A rate the converter does not offer runs it at its fallback.
   std::string odd_rate(good.begin(), good.end());
   image::write_le(reinterpret_cast<std::uint8_t*>(odd_rate.data()) + image::at::baud_rate, 4, 300);

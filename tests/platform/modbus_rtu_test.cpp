@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -182,30 +183,15 @@ TEST_F(ModbusLine, PortHeldElsewhereIsBusy) {
             Kind::Answered);
 }
 
-// "no-permission:GROUP" when opening the port is refused for want of a
-// permission, naming the group that may use it. As root, who opens any
-// device, the attempt runs in a child that has dropped to an unprivileged
-// user, as an engineer's session is.
-std::string refusal(const std::string& port) {
-  auto described = [&port] {
-    try {
-      make_modbus_master()->open({port, 19200, Parity::None, 1});
-      return std::string("opened");
-    } catch (const SerialPortFailure& failure) {
-      return std::string(failure.kind == SerialPortFailure::Kind::NoPermission ? "no-permission:"
-                                                                               : "other:") +
-             failure.group;
-    }
-  };
-  if (::geteuid() != 0) return described();
-  constexpr uid_t kNobody = 65534;
+// What `run` says when run in a child process, which may change what the
+// test's own process must keep: its user, its terminal.
+std::string said_in_child(const std::function<std::string()>& run) {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) return "no pipe";
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_ends[0]);
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
-    const std::string said = described();
+    const std::string said = run();
     ::_exit(::write(pipe_ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1);
   }
   ::close(pipe_ends[1]);
@@ -217,6 +203,31 @@ std::string refusal(const std::string& port) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return said;
+}
+
+// How opening the port ends: "opened", or the failure's kind, then its group
+// or its text.
+std::string opening(const std::string& port) {
+  try {
+    make_modbus_master()->open({port, 19200, Parity::None, 1});
+    return "opened";
+  } catch (const SerialPortFailure& failure) {
+    return failure.kind == SerialPortFailure::Kind::NoPermission ? "no-permission:" + failure.group
+                                                                 : "other:" + std::string(failure.what());
+  }
+}
+
+// "no-permission:GROUP" when opening the port is refused for want of a
+// permission, naming the group that may use it. As root, who opens any
+// device, the attempt runs in a child that has dropped to an unprivileged
+// user, as an engineer's session is.
+std::string refusal(const std::string& port) {
+  if (::geteuid() != 0) return opening(port);
+  constexpr uid_t kNobody = 65534;
+  return said_in_child([&port] {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return std::string("still root");
+    return opening(port);
+  });
 }
 
 TEST_F(ModbusLine, ForbiddenPortNamesItsGroup) {
@@ -233,6 +244,34 @@ TEST_F(ModbusLine, ForbiddenPortNamesItsGroup) {
   const std::string said = refusal(port);
   ::chmod(port.c_str(), info.st_mode & 07777);
   EXPECT_EQ(said, "no-permission:" + group_name);
+}
+
+// The terminal the program runs in is never taken for a port: the test's
+// frames would land on the screen and the keys typed be read as replies. A
+// child runs in a terminal of its own, as its standard input, output and
+// error.
+TEST(ModbusPort, TheProgramsOwnTerminalIsNoPort) {
+  const int screen = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(screen, 0);
+  ASSERT_EQ(::grantpt(screen), 0);
+  ASSERT_EQ(::unlockpt(screen), 0);
+  const std::string terminal = ::ptsname(screen);
+  for (const std::string& port : {std::string("/dev/tty"), terminal}) {
+    const std::string said = said_in_child([&terminal, &port] {
+      if (::setsid() < 0) return std::string("no session");
+      const int fd = ::open(terminal.c_str(), O_RDWR);
+      if (fd < 0) return std::string("no terminal");
+      for (int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::dup2(fd, standard);
+      return opening(port);
+    });
+    EXPECT_TRUE(said.starts_with("other:")) << port << ": " << said;
+    EXPECT_NE(said.find("terminal"), std::string::npos) << said;
+  }
+  ASSERT_EQ(::fcntl(screen, F_SETFL, O_NONBLOCK), 0);
+  char shown[64];
+  EXPECT_LE(::read(screen, shown, sizeof shown), 0) << "the terminal was written to";
+  ::close(screen);
 }
 
 TEST(SerialPorts, ByIdLinksFirstThenDevicesInNaturalOrder) {

@@ -9,8 +9,9 @@
 #include "window_logic/line_test_window.h"
 
 #include <chrono>
-#include <set>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace lw {
@@ -339,19 +340,35 @@ TEST_F(LineTestWindow, CancelStopsTheSearchWithinOneTry) {
   EXPECT_FALSE(logic.running());
 }
 
-TEST_F(LineTestWindow, ClosingCancelsAndWaitsForTheTest) {
-  open();
-  gate->close_gate();
-  logic.Read();
-  ASSERT_TRUE(gate->wait_for_request());
-  std::thread release([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    gate->open_gate();
-  });
-  logic.close();
-  release.join();
-  EXPECT_FALSE(logic.test_in_flight());
-  EXPECT_FALSE(master.is_open);
+// What was sent before the window closed is in the log as a test that
+// ends in the window is: a write that reached the device above all.
+TEST_F(LineTestWindow, ClosingCancelsWaitsForTheTestAndLogsIt) {
+  struct Case {
+    std::function<void()> start;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {[this] { logic.Read(); }, ",read,03 r0-r3: 12 0 255 7,"},
+      {[this] { logic.Write({2}, 200); }, ",write,06 r2=200,"},
+  };
+  for (const Case& c : cases) {
+    open();
+    appender.asked.clear();
+    gate->close_gate();
+    c.start();
+    ASSERT_TRUE(gate->wait_for_request());
+    std::thread release([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      gate->open_gate();
+    });
+    logic.close();
+    release.join();
+    EXPECT_FALSE(logic.test_in_flight());
+    EXPECT_FALSE(master.is_open);
+    ASSERT_EQ(appender.asked.size(), 1u) << c.logged;
+    EXPECT_NE(appender.asked[0].line.find(c.logged), std::string::npos) << appender.asked[0].line;
+  }
+  EXPECT_EQ(master.slaves[10].holding[2], 200);
 }
 
 TEST_F(LineTestWindow, APortThatWontOpenIsSaidAndTheWindowStaysUsable) {
