@@ -52,7 +52,10 @@ ModbusReply LineSession::read_all(ModbusFunction function) {
   all.kind = ModbusReply::Kind::Answered;
   all.registers.reserve(static_cast<std::size_t>(total));
   for (int first = 0; first < total; first += kMaxReadRegisters) {
-    if (first > 0 && cancelled_()) break;
+    if (first > 0 && cancelled_()) {
+      cut_short_ = true;
+      break;
+    }
     const int count = std::min(kMaxReadRegisters, total - first);
     ModbusReply reply = master_.read(settings_.slave, function, first, count, kReplyTimeoutMs);
     if (reply.kind == ModbusReply::Kind::Answered &&
@@ -80,7 +83,10 @@ ModbusReply LineSession::write(std::span<const std::pair<int, std::uint16_t>> va
   reply.kind = ModbusReply::Kind::Answered;
   std::vector<std::uint16_t> run;
   for (std::size_t i = 0; i < values.size();) {
-    if (i > 0 && cancelled_()) break;
+    if (i > 0 && cancelled_()) {
+      cut_short_ = true;
+      break;
+    }
     const int first = values[i].first;
     run.clear();
     while (i < values.size() && values[i].first == first + static_cast<int>(run.size()) &&

@@ -49,6 +49,9 @@ public:
   // the map or a value above max_register_value(): the callers refuse those.
   ModbusReply write(std::span<const std::pair<int, std::uint16_t>> values);
   const LineCounts& counts() const { return counts_; }
+  // A cancel stopped a read or a write before its last request: what went
+  // out went, the rest did not.
+  bool cut_short() const { return cut_short_; }
   const LineSettings& settings() const { return settings_; }
 
 private:
@@ -58,6 +61,7 @@ private:
   LineSettings settings_;
   std::function<bool()> cancelled_;
   LineCounts counts_;
+  bool cut_short_ = false;
 };
 
 // What answered while looking for a silent device.

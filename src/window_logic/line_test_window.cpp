@@ -261,6 +261,7 @@ void LineTestWindowLogic::start_session(Action action, std::string detail,
           Outcome outcome;
           outcome.reply = request(session);
           outcome.counts = session.counts();
+          outcome.cut_short = session.cut_short();
           return outcome;
         });
 }
@@ -351,7 +352,7 @@ std::string LineTestWindowLogic::result_text(const Outcome& outcome) const {
   if (outcome.port_failure) return result_word(*outcome.port_failure);
   if (!outcome.failure.empty()) return utf8::printable(outcome.failure);
   if (action_ == Action::Find) return find_result_word(outcome.found, cancel_);
-  if (cancel_) return find_result_word({}, true);
+  if (outcome.cut_short) return find_result_word({}, true);
   return result_word(outcome.reply);
 }
 
@@ -360,7 +361,8 @@ std::string LineTestWindowLogic::failure_text(const Outcome& outcome) const {
   const TextTable& texts = catalogue_.Text_Table;
   if (outcome.port_failure) return port_failure_text(*outcome.port_failure, texts);
   if (!outcome.failure.empty()) return utf8::printable(outcome.failure);
-  if (cancel_) return texts.Get(text_id::kLineCancelled);
+  if (outcome.cut_short || (action_ == Action::Find && cancel_ && outcome.found.empty()))
+    return texts.Get(text_id::kLineCancelled);
   if (action_ != Action::Find && outcome.reply.kind != ModbusReply::Kind::Answered)
     return reply_text(outcome.reply, texts);
   return {};

@@ -143,6 +143,7 @@ private:
     ModbusReply reply;
     LineCounts counts;
     std::vector<FoundDevice> found;
+    bool cut_short = false; // a cancel stopped it before its last request
   };
 
   void make_rows(const std::vector<std::string>& mnemonics);

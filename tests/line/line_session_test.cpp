@@ -109,6 +109,13 @@ TEST_F(Session, CancelStopsBetweenRequestsWithWhatWasRead) {
   const ModbusReply reply = session.read_all();
   EXPECT_EQ(master.requests.size(), 2u);
   EXPECT_EQ(reply.registers.size(), 250u);
+  EXPECT_TRUE(session.cut_short());
+
+  // A cancel that comes after the last request leaves the read whole.
+  LineSession whole(master, output_settings(100, true), [] { return true; });
+  whole.open("p");
+  EXPECT_EQ(whole.read_all().registers.size(), 100u);
+  EXPECT_FALSE(whole.cut_short());
 }
 
 TEST_F(Session, OneValueBySixRunsOfNeighboursBySixteen) {

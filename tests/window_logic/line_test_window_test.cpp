@@ -348,8 +348,10 @@ TEST_F(LineTestWindow, ClosingCancelsWaitsForTheTestAndLogsIt) {
     std::string logged;
   };
   const Case cases[] = {
-      {[this] { logic.Read(); }, ",read,03 r0-r3: 12 0 255 7,"},
-      {[this] { logic.Write({2}, 200); }, ",write,06 r2=200,"},
+      // Each request had gone out and been answered when the close came:
+      // the log says so, not that the test was cut short.
+      {[this] { logic.Read(); }, ",read,03 r0-r3: 12 0 255 7,answered"},
+      {[this] { logic.Write({2}, 200); }, ",write,06 r2=200,answered"},
   };
   for (const Case& c : cases) {
     open();
