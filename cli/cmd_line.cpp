@@ -251,7 +251,8 @@ int cmd_line(const Parsed& args, Io& io) {
     io.out << run_json(run, settings, session.counts(), configuration_mnemonics(conf_dir));
   } else {
     print_run(run, settings, configuration_mnemonics(conf_dir), io);
-    if (run.action != kFindAction) {
+    // Counts of requests, where any went out: a port that never opened sent none.
+    if (run.action != kFindAction && run.status != kExitPortUnusable) {
       const LineCounts& c = session.counts();
       io.out << "answers " << c.answers << ", timeouts " << c.timeouts << ", exceptions " << c.exceptions
              << ", bad replies " << c.bad_replies << "\n";

@@ -116,6 +116,7 @@ TEST_F(CliLine, NoAnswerAndExceptionsAreOnePortFailuresTwo) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "loomwork-cli line: /dev/ttyS0: No permission to open the port; add the user to the group "
                    "dialout and log in again: Permission denied\n");
+  EXPECT_EQ(r.out.find("answers "), std::string::npos) << "no request went out: " << r.out;
   const std::string log = test::read_file(line_log_path(dir.path()));
   EXPECT_NE(log.find(",exception 2\r\n"), std::string::npos);
   EXPECT_NE(log.find(",timeout\r\n"), std::string::npos);
