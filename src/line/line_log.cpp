@@ -2,6 +2,7 @@
 
 #include "core/identity.h"
 #include "formats/csv.h"
+#include "formats/utf8.h"
 #include "platform/appender.h"
 #include "platform/files.h"
 #include "update/update_log.h"
@@ -76,9 +77,12 @@ std::string find_detail(const std::vector<FoundDevice>& found) {
 }
 
 void append_line_log(LineAppender& appender, const std::string& conf_dir, const LineLogEntry& entry) {
-  appender.append_line(line_log_path(conf_dir), log_header(),
-                       csv::format_row({entry.time, log_field(entry.port), log_field(entry.settings),
-                                        entry.action, log_field(entry.detail), log_field(entry.result)}));
+  // The port is a path the engineer typed: kept printable, so no escape
+  // sequence it held reaches a terminal that shows the log.
+  appender.append_line(
+      line_log_path(conf_dir), log_header(),
+      csv::format_row({entry.time, log_field(utf8::printable(entry.port)), log_field(entry.settings),
+                       entry.action, log_field(entry.detail), log_field(entry.result)}));
 }
 
 std::optional<LineLogEntry> last_successful_test(const std::string& conf_dir) {

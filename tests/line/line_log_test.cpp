@@ -32,6 +32,17 @@ TEST(LineLog, EachTestALineBelowAHeader) {
           "\"\"b\"\"\r\nc\"\r\n");
 }
 
+TEST(LineLog, APortTypedWithControlsIsLoggedPrintable) {
+  test::TempDir dir;
+  test::FakeAppender appender;
+  LineLogEntry typed = entry("t", "port: missing: No such file or directory");
+  typed.port = "/dev/\x1B[31mtty\nUSB0";
+  append_line_log(appender, dir.path(), typed);
+  EXPECT_EQ(test::read_file(line_log_path(dir.path())),
+            kHeader + "t,/dev/?[31mtty?USB0,\"9600 8N1, slave 10\",read,03,port: missing: No such file or "
+                      "directory\r\n");
+}
+
 TEST(LineLog, TheLastTestThatGotAnAnswerEvenFarBack) {
   test::TempDir dir;
   EXPECT_EQ(last_successful_test(dir.path()), std::nullopt);
